@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// The command line, as documented in the README.
+struct Options {
+  bool headless = false;
+  std::string dataDir;
+  uint64_t seed = 1;
+  std::optional<double> seconds;
+  bool summary = false;
+  bool printPrefs = false;
+};
+
+/// Parses argv. Returns the exit status to leave with at once (0 after --help or --version, 2 after
+/// a bad flag or value, with the usage on stderr), or nothing to go on and run the game.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app

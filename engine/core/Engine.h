@@ -1,0 +1,112 @@
+#pragma once
+// The engine: the world of objects, the clock, the generator, scenes, the store and the layers.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+using SceneBuilder = std::function<void(World&)>;
+
+class Engine {
+ public:
+  static constexpr int kMaxPhysicsStepsPerFrame = 5;
+  static constexpr float kMaxFrameDelta = 0.1f;
+
+  explicit Engine(uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine whose frame is running (the most recently created one).
+  static Engine& current();
+  static bool exists();
+
+  World& world() { return *world_; }
+  GameTime& time() { return time_; }
+  RandomGenerator& random() { return random_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  void setPrefs(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
+
+  /// Plugs a layer into the frame; the engine owns it.
+  template <class S>
+  S& addSystem(std::unique_ptr<S> system);
+  /// The layer of type S, or nullptr.
+  template <class S>
+  S* system() const;
+
+  /// Registers the builder of the scene with this build index.
+  void registerScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+  /// Replaces the current scene at the end of the frame.
+  void loadScene(int index) { pendingScene_ = index; }
+  /// Replaces the current scene now (for start-up and tests).
+  void loadSceneNow(int index);
+  int currentScene() const { return currentScene_; }
+
+  /// One frame of `realDelta` seconds of wall time.
+  void frame(float realDelta);
+  /// `count` frames of `delta` each.
+  void run(int count, float delta = 1.0f / 60.0f);
+
+ private:
+  void physicsSteps();
+  void applyPendingScene();
+
+  Engine* previous_;
+  std::unique_ptr<World> world_;
+  GameTime time_;
+  RandomGenerator random_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::map<int, SceneBuilder> scenes_;
+  int currentScene_ = -1;
+  int pendingScene_ = -1;
+};
+
+template <class S>
+S& Engine::addSystem(std::unique_ptr<S> system) {
+  S& ref = *system;
+  systems_.push_back(std::move(system));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a->order() < b->order(); });
+  return ref;
+}
+
+template <class S>
+S* Engine::system() const {
+  for (const auto& s : systems_) {
+    if (auto* t = dynamic_cast<S*>(s.get())) return t;
+  }
+  return nullptr;
+}
+
+/// Scripts' access to the running engine's objects and scenes.
+class Objects {
+ public:
+  static GameObject& Instantiate(const Template& tpl, Vec3 position, Quat rotation);
+  static GameObject& Create(std::string name);
+  static void Destroy(GameObject& object) { Engine::current().world().destroy(object); }
+  static void Destroy(GameObject& object, float delay) { Engine::current().world().destroy(object, delay); }
+  static void KeepAcrossLoads(GameObject& object) { Engine::current().world().keepAcrossLoads(object); }
+  static GameObject* FindWithTag(std::string_view tag) { return Engine::current().world().findWithTag(tag); }
+  static void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    Engine::current().world().findAllWithTag(tag, out);
+  }
+  static GameObject* Find(std::string_view name) { return Engine::current().world().findByName(name); }
+};
+
+class Scenes {
+ public:
+  static void Load(int index) { Engine::current().loadScene(index); }
+  static int Current() { return Engine::current().currentScene(); }
+};
+
+}  // namespace engine

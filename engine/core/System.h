@@ -1,0 +1,21 @@
+#pragma once
+// An engine layer (physics, navigation, audio, drawing) plugged into the frame.
+
+namespace engine {
+
+class System {
+ public:
+  virtual ~System() = default;
+  /// After the behaviours' physics step: simulate and report contacts.
+  virtual void physicsStep(float /*dt*/) {}
+  /// After the frame's calls, scheduled calls and routines.
+  virtual void frame(float /*dt*/) {}
+  /// After the late frame: draw, with `alpha` the fraction of a physics step since the last one.
+  virtual void lateFrame(float /*dt*/, float /*alpha*/) {}
+  /// After the old scene's objects are gone and before the new scene is built.
+  virtual void sceneUnloaded() {}
+  /// Lower runs first in each phase.
+  virtual int order() const { return 0; }
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Math.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b) { EXPECT_LT(glm::distance(a, b), 1e-5f) << a.x << "," << a.y << "," << a.z; }
+
+TEST(Math, YawIsClockwiseFromNorthSeenFromAbove) {
+  ExpectNear(AngleAxis(90, kUp) * kForward, kRight);
+  EXPECT_NEAR(Yaw(LookRotation({1, 0, 0})), 90.0f, 1e-4f);
+  EXPECT_NEAR(Yaw(LookRotation({0, 0, -1})), 180.0f, 1e-4f);
+  EXPECT_NEAR(Yaw(LookRotation({-1, 0, 0})), 270.0f, 1e-4f);
+}
+
+TEST(Math, LookRotationPutsForwardOnTheDirectionAndKeepsUp) {
+  Quat q = LookRotation({3, 0, 4});
+  ExpectNear(q * kForward, {0.6f, 0, 0.8f});
+  ExpectNear(q * kUp, kUp);
+  ExpectNear(LookRotation(kUp) * kForward, kUp);  // degenerate, still a rotation
+}
+
+TEST(Math, FromToAndSlerp) {
+  ExpectNear(FromToRotation(kForward, kRight) * kForward, kRight);
+  Quat half = Slerp(Quat(1, 0, 0, 0), AngleAxis(90, kUp), 0.5f);
+  EXPECT_NEAR(Yaw(half), 45.0f, 1e-3f);
+  EXPECT_NEAR(Yaw(Slerp(Quat(1, 0, 0, 0), AngleAxis(90, kUp), 3.0f)), 90.0f, 1e-3f) << "a fraction above 1 reaches";
+}
+
+}  // namespace
