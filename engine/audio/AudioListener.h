@@ -12,7 +12,6 @@ class AudioListener : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -51,7 +51,6 @@ class AudioSource : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   friend class AudioSystem;

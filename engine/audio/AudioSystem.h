@@ -11,8 +11,10 @@ namespace engine {
 
 class AudioListener;
 class AudioSource;
+class AudioClip;
 namespace detail {
 class AudioDevice;
+enum class DeviceKind;
 }
 
 class AudioSystem : public System {
@@ -29,7 +31,7 @@ class AudioSystem : public System {
   /// Mixes into memory through render() instead of a sound card (tests, offline rendering).
   static std::unique_ptr<AudioSystem> Loopback();
 
-  explicit AudioSystem(std::unique_ptr<detail::AudioDevice> device);
+  AudioSystem(detail::DeviceKind kind, std::unique_ptr<detail::AudioDevice> device);
   ~AudioSystem() override;
 
   /// Renders the next `frames` stereo frames (left, right interleaved) of a loopback device; other
@@ -54,10 +56,9 @@ class AudioSystem : public System {
   void play(AudioSource& source);
   void stop(AudioSource& source);
   void seek(AudioSource& source);
-  void playOneShot(AudioSource& source, std::shared_ptr<const class AudioClip> clip, float volumeScale);
+  void playOneShot(AudioSource& source, std::shared_ptr<const AudioClip> clip, float volumeScale);
 
  private:
-  struct Voice;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
