@@ -198,7 +198,7 @@ engine::ClipPtr SirenLoop() {
   for (size_t i = 0; i < out.size(); ++i) {
     float t = TimeOf(i);
     float hz = 950.0f - 380.0f * std::cos(kTwoPi * t / kSweep);
-    out[i] = SoftClip(1.2f * horn.next(hz, 5, 1.3f));
+    out[i] = horn.next(hz, 5, 1.3f);
   }
   return Finish("siren_loop", std::move(out), 0.7f);
 }
