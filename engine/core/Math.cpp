@@ -64,4 +64,20 @@ Vec3 Normalized(Vec3 v) {
 }
 float Distance(Vec3 a, Vec3 b) { return Length(a - b); }
 
+Vec3 SmoothDamp(Vec3 current, Vec3 goal, Vec3& velocity, float smoothTime, float deltaTime) {
+  float t = std::max(0.0001f, smoothTime);
+  float omega = 2.0f / t;
+  float x = omega * deltaTime;
+  float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  Vec3 change = current - goal;
+  Vec3 temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * e;
+  Vec3 result = goal + (change + temp) * e;
+  if (glm::dot(goal - current, result - goal) > 0.0f) {
+    velocity = Vec3(0.0f);
+    return goal;
+  }
+  return result;
+}
+
 }  // namespace engine

@@ -45,4 +45,8 @@ float Length(Vec3 v);
 Vec3 Normalized(Vec3 v);
 float Distance(Vec3 a, Vec3 b);
 
+/// One critically damped smoothing step of `current` toward `goal` over `deltaTime`, carrying
+/// `velocity` from step to step; never overshoots the goal. No speed limit.
+Vec3 SmoothDamp(Vec3 current, Vec3 goal, Vec3& velocity, float smoothTime, float deltaTime);
+
 }  // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Transform;
 
 struct ObjectId {
   uint32_t index = 0;
@@ -21,6 +22,7 @@ namespace detail {
 bool IsAlive(ObjectId id);
 ObjectId IdOf(const GameObject& object);
 ObjectId IdOfComponentOwner(const Component& component);
+ObjectId IdOfTransformOwner(const Transform& transform);
 }  // namespace detail
 
 /// A reference to a game object or one of its components. Empty when never set, or when its object
@@ -50,6 +52,8 @@ class Ref {
   static ObjectId ownerId(const T& target) {
     if constexpr (std::is_base_of_v<GameObject, T>) {
       return detail::IdOf(target);
+    } else if constexpr (std::is_same_v<Transform, std::remove_const_t<T>>) {
+      return detail::IdOfTransformOwner(target);
     } else {
       return detail::IdOfComponentOwner(target);
     }

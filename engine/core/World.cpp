@@ -36,6 +36,7 @@ bool IsAlive(ObjectId id) {
 }
 ObjectId IdOf(const GameObject& object) { return object.id(); }
 ObjectId IdOfComponentOwner(const Component& component) { return component.gameObject().id(); }
+ObjectId IdOfTransformOwner(const Transform& transform) { return transform.gameObject().id(); }
 }  // namespace detail
 
 World::World() = default;

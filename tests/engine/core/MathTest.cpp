@@ -29,4 +29,16 @@ TEST(Math, FromToAndSlerp) {
   EXPECT_NEAR(Yaw(Slerp(Quat(1, 0, 0, 0), AngleAxis(90, kUp), 3.0f)), 90.0f, 1e-3f) << "a fraction above 1 reaches";
 }
 
+TEST(Math, SmoothDampClosesAFixedShareAndNeverOvershoots) {
+  // With a smoothing time of 0.2 steps, x = 10 and e = 1/294: from rest 10 units away the step
+  // ends 110/294 of a unit from the goal.
+  Vec3 velocity(0.0f);
+  Vec3 p = SmoothDamp({10, 0, 0}, {0, 0, 0}, velocity, 0.2f * 0.02f, 0.02f);
+  EXPECT_NEAR(p.x, 110.0f / 294.0f, 1e-4f);
+  for (int i = 0; i < 50; ++i) {
+    p = SmoothDamp(p, {0, 0, 0}, velocity, 0.2f * 0.02f, 0.02f);
+    EXPECT_GE(p.x, 0.0f);
+  }
+}
+
 }  // namespace
