@@ -9,6 +9,8 @@
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/LocalAdService.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
 
   std::filesystem::path dataDir = app::ResolveDataDir(options.dataDir);
+  engine::Analytics::setDataDirectory(dataDir);
   engine::Engine engine(options.seed);
   engine.setPrefs(OpenPrefs(dataDir));
   if (options.printPrefs) {
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
   }
 
   auto start = std::chrono::steady_clock::now();
+  // Nobody can press an ad's close button in a headless run, so its cards close themselves.
+  engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
   content::RegisterScenes(engine);
   engine.loadSceneNow(0);
   int status = RunHeadless(engine, options);

@@ -35,6 +35,11 @@ bool Engine::exists() { return gCurrent != nullptr; }
 void Engine::frame(float realDelta) {
   time_.unscaledDelta = realDelta;
   time_.unscaledTime += realDelta;
+  for (auto& s : systems_) s->unscaledFrame(realDelta);
+  if (suspended_) {
+    suspendedFrame();
+    return;
+  }
   float dt = std::min(realDelta, kMaxFrameDelta) * time_.scale;
   time_.delta = dt;
   time_.frameTime += dt;
@@ -59,10 +64,20 @@ void Engine::frame(float realDelta) {
   w.runStarts();
   w.dispatchLateFrame();
   w.flushRemovals();
-  float alpha = static_cast<float>((time_.frameTime - time_.physicsTime) / GameTime::kPhysicsStep);
-  for (auto& s : systems_) s->lateFrame(dt, std::clamp(alpha, 0.0f, 1.0f));
+  for (auto& s : systems_) s->lateFrame(dt, physicsAlpha());
   ++time_.frames;
   applyPendingScene();
+}
+
+void Engine::suspendedFrame() {
+  time_.delta = 0.0f;
+  for (auto& s : systems_) s->lateFrame(0.0f, physicsAlpha());
+  ++time_.frames;
+}
+
+float Engine::physicsAlpha() const {
+  float alpha = static_cast<float>((time_.frameTime - time_.physicsTime) / GameTime::kPhysicsStep);
+  return std::clamp(alpha, 0.0f, 1.0f);
 }
 
 void Engine::physicsSteps() {

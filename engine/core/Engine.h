@@ -56,8 +56,16 @@ class Engine {
   /// `count` frames of `delta` each.
   void run(int count, float delta = 1.0f / 60.0f);
 
+  /// While suspended (an ad covers the game, as on a phone) a frame advances only the unscaled
+  /// clock and the layers' unscaled and drawing phases: no script, scheduled call, routine, physics
+  /// step or scene load runs. The time scale is left as it is.
+  void setSuspended(bool suspended) { suspended_ = suspended; }
+  bool suspended() const { return suspended_; }
+
  private:
   void physicsSteps();
+  void suspendedFrame();
+  float physicsAlpha() const;
   void applyPendingScene();
 
   Engine* previous_;
@@ -69,6 +77,7 @@ class Engine {
   std::map<int, SceneBuilder> scenes_;
   int currentScene_ = -1;
   int pendingScene_ = -1;
+  bool suspended_ = false;
 };
 
 template <class S>

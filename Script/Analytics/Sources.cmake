@@ -1,0 +1,1 @@
+list(APPEND SIREN_SCRIPT_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/Analytics/AnalyticsManager.cpp)

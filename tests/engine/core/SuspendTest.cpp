@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+
+using engine::Engine;
+
+namespace {
+
+struct Ticker : engine::Behaviour {
+  int frames = 0, steps = 0, calls = 0;
+  void OnStart() override { invokeRepeating<&Ticker::Call>(0.1f, 0.1f); }
+  void OnFrame() override { ++frames; }
+  void OnPhysicsStep() override { ++steps; }
+  void Call() { ++calls; }
+};
+
+struct Layer : engine::System {
+  int unscaled = 0, frames = 0, draws = 0;
+  float lastDrawDelta = -1.0f;
+  void unscaledFrame(float) override { ++unscaled; }
+  void frame(float) override { ++frames; }
+  void lateFrame(float dt, float) override {
+    ++draws;
+    lastDrawDelta = dt;
+  }
+};
+
+TEST(Suspend, OnlyUnscaledTimeAndDrawingRunThenTheGameGoesOnWithoutCatchingUp) {
+  Engine engine;
+  engine.registerScene(1, [](engine::World& w) { w.create("menu"); });
+  Layer& layer = engine.addSystem(std::make_unique<Layer>());
+  Ticker& ticker = engine.world().create("ticker").addComponent<Ticker>();
+  engine.run(60);
+  int frames = ticker.frames, steps = ticker.steps, calls = ticker.calls;
+  double gameTime = engine.time().frameTime, unscaled = engine.time().unscaledTime;
+  uint64_t physicsSteps = engine.time().physicsSteps;
+
+  engine::Scenes::Load(1);
+  engine.setSuspended(true);
+  engine.run(120);
+  EXPECT_EQ(ticker.frames, frames);
+  EXPECT_EQ(ticker.steps, steps);
+  EXPECT_EQ(ticker.calls, calls);
+  EXPECT_EQ(engine.time().frameTime, gameTime);
+  EXPECT_EQ(engine.time().physicsSteps, physicsSteps);
+  EXPECT_EQ(engine::Time::delta(), 0.0f);
+  EXPECT_NEAR(engine.time().unscaledTime - unscaled, 2.0, 1e-4);
+  EXPECT_EQ(engine::Time::scale(), 1.0f);
+  EXPECT_EQ(engine.currentScene(), -1) << "a scene load waits for the game to go on";
+  EXPECT_EQ(layer.unscaled, 180);
+  EXPECT_EQ(layer.frames, 60);
+  EXPECT_EQ(layer.draws, 180);
+  EXPECT_EQ(layer.lastDrawDelta, 0.0f);
+
+  engine.setSuspended(false);
+  engine.frame(1.0f / 60.0f);
+  EXPECT_NEAR(engine.time().frameTime - gameTime, 1.0 / 60.0, 1e-6);
+  EXPECT_LE(engine.time().physicsSteps - physicsSteps, 1u) << "the suspended time is not made up for";
+  EXPECT_EQ(engine.currentScene(), 1);
+}
+
+}  // namespace
