@@ -14,8 +14,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 TEST(World, FirstFrameOrderIsCreatePhysicsFrameLate) {
+  Log log;  // outlives the engine: recorders still write while the world is torn down
   Engine engine;
-  Log log;
   {
     engine::World::BuildScope scene(engine.world());
     AddRecorder(engine.world(), log, "a");
@@ -43,8 +43,8 @@ TEST(World, SlowFrameRunsABoundedNumberOfSteps) {
 }
 
 TEST(World, TimeScaleZeroFreezesEverythingThatCountsGameTime) {
+  Log log;  // outlives the engine: recorders still write while the world is torn down
   Engine engine;
-  Log log;
   AddRecorder(engine.world(), log, "a");
   engine.run(10, kFrame);
   uint64_t steps = engine.time().physicsSteps;
@@ -86,8 +86,8 @@ TEST(World, DelayedRemovalCountsGameTime) {
 }
 
 TEST(World, ComponentReferenceEmptiesWithItsObject) {
+  Log log;  // outlives the engine: recorders still write while the world is torn down
   Engine engine;
-  Log log;
   Ref<Recorder> ref(AddRecorder(engine.world(), log, "a"));
   engine.world().destroy(ref->gameObject());
   engine.frame(kFrame);
@@ -97,8 +97,8 @@ TEST(World, ComponentReferenceEmptiesWithItsObject) {
 }
 
 TEST(World, InactiveObjectIsCreatedAtFirstActivation) {
+  Log log;  // outlives the engine: recorders still write while the world is torn down
   Engine engine;
-  Log log;
   engine::Transform* parent;
   {
     engine::World::BuildScope scene(engine.world());
@@ -134,8 +134,8 @@ TEST(World, FindsActiveObjectsByTagInCreationOrder) {
 }
 
 TEST(World, ComponentsAreFoundOnAnObjectOrBelowIt) {
+  Log log;  // outlives the engine: recorders still write while the world is torn down
   Engine engine;
-  Log log;
   GameObject& car = engine.world().create("car");
   Recorder& turret = AddRecorder(engine.world(), log, "turret", &car.transform());
   EXPECT_EQ(car.getComponent<Recorder>(), nullptr);
@@ -168,8 +168,8 @@ class Spawner : public engine::Behaviour {
 };
 
 TEST(World, ObjectCreatedInAStepStartsBeforeItsFirstFrame) {
+  Log log;  // outlives the engine: recorders still write while the world is torn down
   Engine engine;
-  Log log;
   Spawner& s = engine.world().create("spawner").addComponent<Spawner>();
   s.tpl.build = [&log](GameObject& root) {
     auto& r = root.addComponent<Recorder>();
