@@ -45,6 +45,7 @@ class Mesh {
   /// The renderer's handles of the GPU copy (0: not uploaded).
   unsigned gpuVertexArray = 0;
   unsigned gpuBuffers[2] = {0, 0};
+  uint32_t gpuContext = 0;
 
  private:
   std::vector<Vertex> vertices_;

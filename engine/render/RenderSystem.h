@@ -67,6 +67,7 @@ class RenderSystem : public System {
 
  private:
   explicit RenderSystem(std::unique_ptr<Backend> backend);
+  void collectViews();
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Backend> backend_;
   Vec3 ambient_{0.45f, 0.47f, 0.55f};

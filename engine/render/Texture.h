@@ -38,6 +38,7 @@ class Texture {
   /// The renderer's handle of the GPU copy (0: not uploaded).
   unsigned gpuHandle = 0;
   uint32_t gpuVersion = 0;
+  uint32_t gpuContext = 0;
 
  private:
   Texture() = default;
