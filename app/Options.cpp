@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
 
 namespace app {
@@ -15,8 +16,30 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
       ->check(CLI::PositiveNumber);
   cli.add_flag("--summary", out.summary, "Print one JSON line with the game's figures on exit");
   cli.add_flag("--print-prefs", out.printPrefs, "Print every stored key as one JSON object and exit");
+  auto* full = cli.add_flag("--fullscreen", out.fullscreen, "Open the window desktop-sized and borderless");
+  bool windowed = false;
+  cli.add_flag("--windowed", windowed, "Open a normal window (the default)")->excludes(full);
+  std::string size;
+  cli.add_option("--size", size, "Window size in pixels, e.g. 1280x720")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            bool ok = std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
+                      w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+            return ok ? std::string() : std::string("expected WxH, each 64 to 16384");
+          },
+          "WxH"));
+  auto* shot = cli.add_option("--screenshot", out.screenshot, "Write a PNG of the first frame drawn at --at seconds, then exit");
+  cli.add_option("--at", out.screenshotAt, "Game time of --screenshot in seconds")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(shot);
   try {
     cli.parse(argc, argv);
+    if (!size.empty()) std::sscanf(size.c_str(), "%d%*c%d", &out.width, &out.height);
+    if (out.headless && !out.screenshot.empty()) {
+      throw CLI::ValidationError("--screenshot", "needs a window; it cannot be used with --headless");
+    }
   } catch (const CLI::CallForHelp&) {
     std::cout << cli.help();
     return 0;

@@ -13,6 +13,11 @@ struct Options {
   std::optional<double> seconds;
   bool summary = false;
   bool printPrefs = false;
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
+  std::string screenshot;
+  double screenshotAt = 0.0;
 };
 
 /// Parses argv. Returns the exit status to leave with at once (0 after --help or --version, 2 after

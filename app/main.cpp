@@ -10,7 +10,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/LocalAdService.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
 
 namespace {
 
@@ -21,11 +25,39 @@ std::unique_ptr<engine::PreferenceStore> OpenPrefs(const std::filesystem::path& 
   return engine::SqlitePreferenceStore::Open(dataDir / "prefs.db");
 }
 
+void StartGame(engine::Engine& engine) {
+  content::RegisterScenes(engine);
+  engine.loadSceneNow(0);
+}
+
 int RunHeadless(engine::Engine& engine, const app::Options& options) {
+  engine.addSystem(engine::RenderSystem::createNull());
+  StartGame(engine);
   // --seconds counts frames, whatever the time scale, so a paused game still ends.
   long frames = options.seconds ? static_cast<long>(*options.seconds * 60.0 + 0.5) : -1;
   for (long i = 0; frames < 0 || i < frames; ++i) engine.frame(kHeadlessFrame);
   return 0;
+}
+
+// The window is the caller's, so that it (and its GL context) outlives the engine's renderer.
+int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window, const app::Options& options) {
+  window = engine::Window::open({options.width, options.height, options.fullscreen, "Siren City"});
+  if (!window) return 1;
+  auto gl = engine::RenderSystem::createGl();
+  if (!gl) return 1;
+  engine::RenderSystem& renderer = engine.addSystem(std::move(gl));
+  StartGame(engine);
+  int status = 0;
+  engine::RunFrameLoop(engine, *window, [&] {
+    const engine::GameTime& t = engine.time();
+    if (!options.screenshot.empty() && renderer.drewFrame() && t.frameTime >= options.screenshotAt) {
+      status = engine::captureScreenshot(options.screenshot) ? 0 : 1;
+      return false;
+    }
+    // In a window --seconds counts wall time, so a paused game still ends.
+    return !options.seconds || t.unscaledTime < *options.seconds;
+  });
+  return status;
 }
 
 }  // namespace
@@ -36,23 +68,17 @@ int main(int argc, char** argv) {
 
   std::filesystem::path dataDir = app::ResolveDataDir(options.dataDir);
   engine::Analytics::setDataDirectory(dataDir);
+  std::unique_ptr<engine::Window> window;
   engine::Engine engine(options.seed);
   engine.setPrefs(OpenPrefs(dataDir));
   if (options.printPrefs) {
     std::cout << app::PrefsJson(engine) << std::endl;
     return 0;
   }
-  if (!options.headless) {
-    engine::LogWarning("this build has no window yet; run with --headless");
-    return 2;
-  }
-
   auto start = std::chrono::steady_clock::now();
   // Nobody can press an ad's close button in a headless run, so its cards close themselves.
   engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
-  content::RegisterScenes(engine);
-  engine.loadSceneNow(0);
-  int status = RunHeadless(engine, options);
+  int status = options.headless ? RunHeadless(engine, options) : RunWindowed(engine, window, options);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.summary) std::cout << app::Summary(engine, wall) << std::endl;
   return status;

@@ -1,0 +1,156 @@
+#include "engine/platform/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxFingers = 10;
+
+struct Finger {
+  int64_t device = 0;
+  Touch touch;
+  float sinceChange = 0.0f;
+  bool releaseNextFrame = false;  // went up in the frame it went down: show Began first
+};
+
+struct State {
+  std::vector<Finger> fingers;
+  std::array<bool, static_cast<size_t>(Key::Count)> held{};
+  std::array<bool, static_cast<size_t>(Key::Count)> down{};
+  std::array<bool, static_cast<size_t>(GamepadButton::Count)> padHeld{};
+  std::array<bool, static_cast<size_t>(GamepadButton::Count)> padDown{};
+  float stickX = 0.0f;
+  State() { fingers.reserve(kMaxFingers); }
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+Finger* findFinger(int64_t device) {
+  for (Finger& f : state().fingers) {
+    if (f.device == device && f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled) return &f;
+  }
+  return nullptr;
+}
+
+int freeFingerId() {
+  for (int id = 0;; ++id) {
+    bool used = std::any_of(state().fingers.begin(), state().fingers.end(),
+                            [id](const Finger& f) { return f.touch.fingerId == id; });
+    if (!used) return id;
+  }
+}
+
+size_t index(Key key) { return static_cast<size_t>(key); }
+size_t index(GamepadButton b) { return static_cast<size_t>(b); }
+
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(state().fingers.size()); }
+
+Touch Input::touch(int i) {
+  if (i < 0 || i >= touchCount()) return Touch{0, {}, {}, 0.0f, TouchPhase::Ended};
+  return state().fingers[static_cast<size_t>(i)].touch;
+}
+
+bool Input::getKey(Key key) { return key < Key::Count && state().held[index(key)]; }
+bool Input::getKeyDown(Key key) { return key < Key::Count && state().down[index(key)]; }
+
+float Input::getAxis(std::string_view name) {
+  if (name != "Horizontal") return 0.0f;
+  float keys = ((getKey(Key::D) || getKey(Key::Right)) ? 1.0f : 0.0f) -
+               ((getKey(Key::A) || getKey(Key::Left)) ? 1.0f : 0.0f);
+  return std::clamp(keys + state().stickX, -1.0f, 1.0f);
+}
+
+bool Input::getButton(std::string_view name) {
+  return name == "Jump" && (getKey(Key::Space) || state().padHeld[index(GamepadButton::South)]);
+}
+
+bool Input::escapePressed() { return getKeyDown(Key::Escape) || state().padDown[index(GamepadButton::Back)]; }
+
+void Input::fingerDown(int64_t device, Vec2 position) {
+  if (findFinger(device)) {
+    fingerMove(device, position);
+    return;
+  }
+  if (touchCount() >= kMaxFingers) return;
+  Finger f;
+  f.device = device;
+  f.touch = Touch{freeFingerId(), position, {}, 0.0f, TouchPhase::Began};
+  state().fingers.push_back(f);
+}
+
+void Input::fingerMove(int64_t device, Vec2 position) {
+  Finger* f = findFinger(device);
+  if (!f || f->releaseNextFrame) return;
+  f->touch.deltaPosition += position - f->touch.position;
+  f->touch.position = position;
+  f->touch.deltaTime = f->sinceChange;
+  f->sinceChange = 0.0f;
+  if (f->touch.phase != TouchPhase::Began) f->touch.phase = TouchPhase::Moved;
+}
+
+void Input::fingerUp(int64_t device, Vec2 position) {
+  Finger* f = findFinger(device);
+  if (!f) return;
+  fingerMove(device, position);
+  if (f->touch.phase == TouchPhase::Began) {
+    f->releaseNextFrame = true;
+  } else {
+    f->touch.phase = TouchPhase::Ended;
+  }
+}
+
+void Input::cancelTouches() {
+  for (Finger& f : state().fingers) f.touch.phase = TouchPhase::Canceled;
+}
+
+void Input::setKey(Key key, bool down) {
+  if (key >= Key::Count) return;
+  State& s = state();
+  if (down && !s.held[index(key)]) s.down[index(key)] = true;
+  s.held[index(key)] = down;
+}
+
+void Input::setGamepadButton(GamepadButton button, bool down) {
+  if (button >= GamepadButton::Count) return;
+  State& s = state();
+  if (down && !s.padHeld[index(button)]) s.padDown[index(button)] = true;
+  s.padHeld[index(button)] = down;
+}
+
+void Input::setGamepadStickX(float x) { state().stickX = std::clamp(x, -1.0f, 1.0f); }
+
+void Input::beginFrame(float unscaledDelta) {
+  State& s = state();
+  std::erase_if(s.fingers, [](const Finger& f) {
+    return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
+  });
+  for (Finger& f : s.fingers) {
+    f.sinceChange += unscaledDelta;
+    f.touch.deltaPosition = Vec2{0.0f};
+    f.touch.phase = f.releaseNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
+    if (f.releaseNextFrame) f.touch.deltaTime = f.sinceChange;
+  }
+  s.down.fill(false);
+  s.padDown.fill(false);
+}
+
+void Input::reset() {
+  State& s = state();
+  s.fingers.clear();
+  s.held.fill(false);
+  s.down.fill(false);
+  s.padHeld.fill(false);
+  s.padDown.fill(false);
+  s.stickX = 0.0f;
+}
+
+}  // namespace engine

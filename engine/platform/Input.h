@@ -1,0 +1,72 @@
+#pragma once
+// What the player does with fingers, mouse, keyboard and gamepads, as the frame sees it.
+// The window feeds device events in before each frame; tests and the bot inject the same calls.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen. Positions are pixels with the origin at the lower-left corner.
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0.0f};
+  /// Movement since the previous frame.
+  Vec2 deltaPosition{0.0f};
+  /// Seconds since this touch last changed.
+  float deltaTime = 0.0f;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key : uint8_t {
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Left, Right, Up, Down, Space, Return, Escape, Tab, Backspace,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+enum class GamepadButton : uint8_t { South, East, West, North, Back, Start, Count };
+
+class Input {
+ public:
+  /// Touches active this frame, including those that ended in it.
+  static int touchCount();
+  /// Touch `index` of this frame; an index out of range gives a default (ended) touch.
+  static Touch touch(int index);
+
+  /// The key is held.
+  static bool getKey(Key key);
+  /// The key went down in this frame.
+  static bool getKeyDown(Key key);
+  /// The named axis in -1..1. "Horizontal": A/D, left/right arrows, gamepad left stick x.
+  /// Unknown names read 0.
+  static float getAxis(std::string_view name);
+  /// The named button is held. "Jump": Space or the gamepad's south button. Unknown names: false.
+  static bool getButton(std::string_view name);
+  /// Escape (keyboard Escape or gamepad back) went down in this frame.
+  static bool escapePressed();
+
+  // Injection: the window translates device events into these; tests and the bot call them too.
+  /// A finger (or the mouse, finger 0) touches down at a pixel position (origin lower-left).
+  static void fingerDown(int64_t deviceFinger, Vec2 position);
+  static void fingerMove(int64_t deviceFinger, Vec2 position);
+  static void fingerUp(int64_t deviceFinger, Vec2 position);
+  /// Every finger is cancelled (focus lost).
+  static void cancelTouches();
+  static void setKey(Key key, bool down);
+  static void setGamepadButton(GamepadButton button, bool down);
+  /// Left stick x in -1..1, after the dead zone.
+  static void setGamepadStickX(float x);
+
+  /// Starts a frame: ended touches go, the others become stationary, "went down" flags clear.
+  static void beginFrame(float unscaledDelta);
+  /// Forgets every touch, key and stick value.
+  static void reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/detail/SdlInput.h"
+
+namespace engine {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool minimised = false;
+  bool fullscreen = false;
+
+  ~Impl() {
+    detail::CloseGamepads();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+  void refreshSize() {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    Screen::setSize(w, h);
+  }
+  // F11 and Alt+Enter switch full screen; the keys still reach the game as well.
+  bool isFullscreenToggle(const SDL_KeyboardEvent& key) const {
+    if (key.repeat) return false;
+    SDL_Scancode code = key.keysym.scancode;
+    return code == SDL_SCANCODE_F11 || (code == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT));
+  }
+};
+
+namespace {
+
+bool fail(const char* what) {
+  LogWarning(std::string(what) + ": " + SDL_GetError());
+  return false;
+}
+
+void requestContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
+  // Touches and mouse are told apart by the input layer, so SDL must not fake one from the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    fail("cannot start the video system");
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  requestContext();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->fullscreen = settings.fullscreen;
+  impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags);
+  if (!impl->window) return fail("cannot open a window"), nullptr;
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) return fail("cannot create an OpenGL 3.3 core context"), nullptr;
+  // Frames are paced by sleeping to the target frame rate, not by the display.
+  SDL_GL_SetSwapInterval(0);
+  impl->refreshSize();
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+bool Window::pollEvents() {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) open = false;
+    if (e.type == SDL_KEYDOWN && impl_->isFullscreenToggle(e.key)) setFullscreen(!impl_->fullscreen);
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->refreshSize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: impl_->minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: impl_->minimised = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Input::cancelTouches(); break;
+        default: break;
+      }
+    }
+    detail::HandleSdlInputEvent(e);
+  }
+  return open;
+}
+
+void Window::waitEvents(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0)); }
+
+bool Window::minimised() const { return impl_->minimised; }
+bool Window::fullscreen() const { return impl_->fullscreen; }
+
+void Window::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    fail("cannot switch full screen");
+    return;
+  }
+  impl_->fullscreen = on;
+  impl_->refreshSize();
+}
+
+void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+}  // namespace engine

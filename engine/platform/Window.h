@@ -1,0 +1,40 @@
+#pragma once
+// The game's window with its OpenGL 3.3 core context.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowSettings {
+  int width = 1280;
+  int height = 720;
+  /// Desktop-sized borderless.
+  bool fullscreen = false;
+  std::string title = "Siren City";
+};
+
+class Window {
+ public:
+  /// Opens the window and makes its GL context current; nullptr (with a logged reason) on failure.
+  static std::unique_ptr<Window> open(const WindowSettings& settings);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Handles pending events (input, resize, F11 / Alt+Enter); false once the window was closed.
+  bool pollEvents();
+  /// Sleeps until an event arrives or `seconds` pass (used while minimised).
+  void waitEvents(double seconds);
+  bool minimised() const;
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+  /// Shows the frame that was drawn.
+  void swap();
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

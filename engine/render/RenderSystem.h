@@ -1,0 +1,82 @@
+#pragma once
+// The drawing layer: every camera, then the overlay, once per frame. The GL form draws into the
+// window's context; the null form keeps every component's state and draws nothing.
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class TextMesh;
+class TrailRenderer;
+class Transform;
+
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int cameras = 0;
+};
+
+class RenderSystem : public System {
+ public:
+  /// Draws nothing (headless runs and tests).
+  static std::unique_ptr<RenderSystem> createNull();
+  /// Draws with OpenGL into the current context; nullptr (with a warning) if it lacks GL 3.3.
+  static std::unique_ptr<RenderSystem> createGl();
+  ~RenderSystem() override;
+
+  void physicsStep(float dt) override;
+  void frame(float dt) override;
+  void lateFrame(float dt, float alpha) override;
+  void sceneUnloaded() override;
+  int order() const override { return 1000; }
+
+  Vec3 ambientLight() const { return ambient_; }
+  void setAmbientLight(Vec3 color) { ambient_ = color; }
+  /// Figures of the last drawn frame.
+  const RenderStats& stats() const { return stats_; }
+  /// Whether a picture was drawn in the last frame (false for the null form).
+  bool drewFrame() const { return drewFrame_; }
+  /// Where `t` is drawn in this frame: between its last two physics-step poses when only the
+  /// physics steps moved it, else where it is.
+  Mat4 drawnMatrix(const Transform& t);
+
+  // Registration by the components.
+  void add(MeshRenderer& r);
+  void remove(MeshRenderer& r);
+  void add(Camera& c);
+  void remove(Camera& c);
+  void add(Light& l);
+  void remove(Light& l);
+  void add(ParticleSystem& p);
+  void remove(ParticleSystem& p);
+  void add(TrailRenderer& t);
+  void remove(TrailRenderer& t);
+  void add(TextMesh& t);
+  void remove(TextMesh& t);
+
+  struct Scene;   // what is registered, and the poses of moving objects
+  class Backend;  // GL or null
+  /// The registered objects (tests, the backend).
+  Scene& scene() { return *scene_; }
+
+ private:
+  explicit RenderSystem(std::unique_ptr<Backend> backend);
+  void collectViews();
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Backend> backend_;
+  Vec3 ambient_{0.45f, 0.47f, 0.55f};
+  RenderStats stats_;
+  bool drewFrame_ = false;
+  float alpha_ = 1.0f;
+};
+
+/// The render system of the running engine, or nullptr.
+RenderSystem* CurrentRenderSystem();
+
+}  // namespace engine

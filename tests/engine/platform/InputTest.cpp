@@ -1,0 +1,152 @@
+// Synthetic SDL events through the same translation the window uses.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/detail/SdlInput.h"
+
+namespace engine {
+namespace {
+
+struct InputFixture : ::testing::Test {
+  InputFixture() {
+    Input::reset();
+    Screen::setSize(1000, 500);
+  }
+  ~InputFixture() override {
+    Input::reset();
+    Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+  }
+  static void key(SDL_Scancode code, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat ? 1 : 0;
+    detail::HandleSdlInputEvent(e);
+  }
+  static void mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    detail::HandleSdlInputEvent(e);
+  }
+  static void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    detail::HandleSdlInputEvent(e);
+  }
+  static void pad(Uint32 type, Uint8 what, Sint16 value = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_CONTROLLERAXISMOTION) {
+      e.caxis.axis = what;
+      e.caxis.value = value;
+    } else {
+      e.cbutton.button = what;
+    }
+    detail::HandleSdlInputEvent(e);
+  }
+};
+
+TEST_F(InputFixture, KeysAreHeldAndGoDownOnceAFrame) {
+  key(SDL_SCANCODE_SPACE, true);
+  EXPECT_TRUE(Input::getKey(Key::Space));
+  EXPECT_TRUE(Input::getKeyDown(Key::Space));
+  EXPECT_TRUE(Input::getButton("Jump"));
+  Input::beginFrame(0.016f);
+  key(SDL_SCANCODE_SPACE, true, true);  // auto-repeat is not a new press
+  EXPECT_TRUE(Input::getKey(Key::Space));
+  EXPECT_FALSE(Input::getKeyDown(Key::Space));
+  key(SDL_SCANCODE_SPACE, false);
+  EXPECT_FALSE(Input::getButton("Jump"));
+  key(SDL_SCANCODE_ESCAPE, true);
+  EXPECT_TRUE(Input::escapePressed());
+  Input::beginFrame(0.016f);
+  EXPECT_FALSE(Input::escapePressed());
+  EXPECT_FALSE(Input::getButton("NoSuchButton"));
+  EXPECT_EQ(Input::getAxis("NoSuchAxis"), 0.0f);
+}
+
+TEST_F(InputFixture, HorizontalAxisFromKeysAndStick) {
+  struct Case {
+    std::vector<SDL_Scancode> held;
+    Sint16 stick;
+    float axis;
+  };
+  const Case cases[] = {{{}, 0, 0.0f},
+                        {{SDL_SCANCODE_D}, 0, 1.0f},
+                        {{SDL_SCANCODE_LEFT}, 0, -1.0f},
+                        {{SDL_SCANCODE_A, SDL_SCANCODE_RIGHT}, 0, 0.0f},
+                        {{}, 16384, 16384.0f / 32767.0f},
+                        {{}, 3000, 0.0f},  // inside the dead zone
+                        {{SDL_SCANCODE_D}, 32767, 1.0f}};
+  for (const Case& c : cases) {
+    Input::reset();
+    for (SDL_Scancode k : c.held) key(k, true);
+    pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, c.stick);
+    EXPECT_NEAR(Input::getAxis("Horizontal"), c.axis, 1e-5) << c.stick;
+  }
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(Input::getButton("Jump"));
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_TRUE(Input::escapePressed());
+}
+
+TEST_F(InputFixture, MouseActsAsAFirstTouchWithPhasesAndDeltas) {
+  EXPECT_EQ(Input::touchCount(), 0);
+  mouse(SDL_MOUSEBUTTONDOWN, 100, 400);  // window y down: 100 px above the bottom
+  ASSERT_EQ(Input::touchCount(), 1);
+  Touch t = Input::touch(0);
+  EXPECT_EQ(t.phase, TouchPhase::Began);
+  EXPECT_EQ(t.position, (Vec2{100.0f, 100.0f}));
+  Input::beginFrame(0.02f);
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Stationary);
+  Input::beginFrame(0.02f);
+  mouse(SDL_MOUSEMOTION, 130, 390);
+  t = Input::touch(0);
+  EXPECT_EQ(t.phase, TouchPhase::Moved);
+  EXPECT_EQ(t.deltaPosition, (Vec2{30.0f, 10.0f}));
+  EXPECT_NEAR(t.deltaTime, 0.04f, 1e-6);
+  Input::beginFrame(0.02f);
+  mouse(SDL_MOUSEBUTTONUP, 130, 390);
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Ended);
+  Input::beginFrame(0.02f);
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Ended);  // out of range: a default, not a crash
+}
+
+TEST_F(InputFixture, FingersGetSmallIdsAndAQuickTapStillBegins) {
+  finger(SDL_FINGERDOWN, 9001, 0.5f, 0.5f);
+  finger(SDL_FINGERDOWN, 42, 0.1f, 0.9f);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::touch(0).fingerId, 0);
+  EXPECT_EQ(Input::touch(1).fingerId, 1);
+  EXPECT_NEAR(Input::touch(1).position.x, 100.0f, 1e-3);
+  EXPECT_NEAR(Input::touch(1).position.y, 50.0f, 1e-3);
+  finger(SDL_FINGERUP, 42, 0.1f, 0.9f);  // down and up within one frame
+  EXPECT_EQ(Input::touch(1).phase, TouchPhase::Began);
+  Input::beginFrame(0.016f);
+  EXPECT_EQ(Input::touch(1).phase, TouchPhase::Ended);
+  Input::beginFrame(0.016f);
+  EXPECT_EQ(Input::touchCount(), 1);
+  finger(SDL_FINGERDOWN, 7, 0.2f, 0.2f);
+  EXPECT_EQ(Input::touch(1).fingerId, 1);  // the freed id is used again
+  Input::cancelTouches();
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Canceled);
+  finger(SDL_FINGERMOTION, 12345, 0.3f, 0.3f);  // a finger never seen is ignored
+  EXPECT_EQ(Input::touchCount(), 2);
+}
+
+}  // namespace
+}  // namespace engine

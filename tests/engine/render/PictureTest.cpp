@@ -1,0 +1,122 @@
+// Pictures drawn by the GL renderer in a real window (under Xvfb in the test run).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "tests/support/TempDir.h"
+
+namespace engine {
+namespace {
+
+struct Picture : ::testing::Test {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Engine> engine;
+  RenderSystem* renderer = nullptr;
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    window = Window::open({320, 240, false, "test"});
+    ASSERT_TRUE(window);
+    window->pollEvents();
+    engine = std::make_unique<Engine>(1);
+    Overlay::clear();
+    auto gl = RenderSystem::createGl();
+    ASSERT_TRUE(gl);
+    renderer = &engine->addSystem(std::move(gl));
+  }
+  void TearDown() override {
+    Overlay::clear();
+    engine.reset();
+  }
+
+  Camera& camera(Vec3 position) {
+    auto& o = engine->world().create("Camera");
+    o.setTag("MainCamera");
+    o.transform().setPosition(position);
+    o.transform().setRotation(LookRotation(-position));
+    return o.addComponent<Camera>();
+  }
+  Texture& shoot(test::TempDir& dir) {
+    engine->frame(1.0f / 60.0f);
+    std::string path = (dir.path() / "shot.png").string();
+    EXPECT_TRUE(captureScreenshot(path));
+    window->swap();
+    shot = Texture::loadPng(path);
+    EXPECT_TRUE(shot);
+    std::filesystem::copy_file(path, std::filesystem::temp_directory_path() / "siren-render-last.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    return *shot;
+  }
+  TexturePtr shot;
+};
+
+TEST_F(Picture, RedBoxBeforeTheCameraIsRedAtTheCentreAndTheRestIsBackground) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 2.0f, -6.0f});
+  cam.setBackgroundColor(Vec4{0, 0, 1, 1});
+  auto& light = engine->world().create("Sun");
+  light.transform().setRotation(LookRotation(Vec3{0.3f, -1.0f, 0.5f}));
+  light.addComponent<Light>();
+  auto red = Material::create(Vec4{1, 0, 0, 1});
+  engine->world().create("Box").addComponent<MeshRenderer>(Mesh::box(Vec3{1.5f}), red);
+  // An inset camera in the lower-left corner with its own background, and an overlay quad top-right.
+  Camera& inset = camera(Vec3{0.0f, 30.0f, -0.1f});
+  inset.setViewport({0.0f, 0.0f, 0.25f, 0.25f});
+  inset.setDepth(1);
+  inset.setBackgroundColor(Vec4{0, 1, 0, 1});
+  inset.gameObject().setTag("Untagged");
+  float w = static_cast<float>(Screen::width());
+  float h = static_cast<float>(Screen::height());
+  OverlayQuad quad;
+  quad.corners[0] = {w - 20, h - 20};
+  quad.corners[1] = {w, h - 20};
+  quad.corners[2] = {w, h};
+  quad.corners[3] = {w - 20, h};
+  quad.color = Vec4{1, 1, 0, 1};
+  Overlay::submit(quad);
+
+  Texture& pic = shoot(dir);
+  ASSERT_EQ(pic.width(), Screen::width());
+  Vec4 centre = pic.pixel(pic.width() / 2, pic.height() / 2);
+  EXPECT_GT(centre.r, 0.4f);
+  EXPECT_LT(centre.g, 0.1f);
+  EXPECT_LT(centre.b, 0.1f);
+  EXPECT_EQ(pic.pixel(pic.width() * 3 / 4, 3), (Vec4{0, 0, 1, 1}));          // background
+  Vec4 corner = pic.pixel(3, 3);                                               // the inset's background
+  EXPECT_NEAR(corner.g, 1.0f, 0.01f);
+  Vec4 overlay = pic.pixel(pic.width() - 5, pic.height() - 5);
+  EXPECT_NEAR(overlay.r, 1.0f, 0.01f);
+  EXPECT_NEAR(overlay.g, 1.0f, 0.01f);
+  EXPECT_EQ(renderer->stats().cameras, 2);
+}
+
+TEST_F(Picture, CopiesOfOneKindDrawInOneCallPerPass) {
+  test::TempDir dir;
+  camera(Vec3{0.0f, 20.0f, -20.0f});
+  auto& light = engine->world().create("Sun");
+  light.transform().setRotation(LookRotation(Vec3{0.3f, -1.0f, 0.5f}));
+  light.addComponent<Light>();
+  auto mesh = Mesh::box(Vec3{1.0f});
+  auto grey = Material::create(Vec4{0.5f, 0.5f, 0.5f, 1.0f});
+  for (int i = 0; i < 50; ++i) {
+    auto& o = engine->world().create("Car");
+    o.transform().setPosition(Vec3{static_cast<float>(i % 10) * 2.0f - 9.0f, 0.0f, static_cast<float>(i / 10) * 2.0f});
+    o.addComponent<MeshRenderer>(mesh, grey);
+  }
+  shoot(dir);
+  EXPECT_EQ(renderer->stats().instances, 50);
+  EXPECT_EQ(renderer->stats().drawCalls, 2);  // shadow pass and camera pass
+}
+
+}  // namespace
+}  // namespace engine
