@@ -39,7 +39,6 @@ class Animator : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void apply(float t);

@@ -1,5 +1,5 @@
 #pragma once
-// A CPU image in RGBA8, rows from the top, as code-drawn sprites and rasterised text come out.
+// A CPU image in RGBA8, rows bottom-up like the renderer's textures: code-drawn sprites and text.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@ struct Bitmap {
 
   Bitmap() = default;
   Bitmap(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-  /// Alpha of the pixel at (x, y), rows from the top; 0 outside the image.
+  /// Alpha of the pixel at (x, y), (0, 0) the lower-left; 0 outside the image.
   uint8_t alphaAt(int x, int y) const;
 };
 

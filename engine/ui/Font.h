@@ -10,11 +10,18 @@
 
 namespace engine {
 
+/// One face of a font file (collections such as the CJK file hold several).
+struct FontFace {
+  std::string path;
+  int index = 0;
+  std::string package;  // the Debian package that installs the file, named in the warning
+};
+
 class Font {
  public:
-  /// A stack of files, tried in order for every character. Missing files are skipped with one
+  /// A stack of faces, tried in order for every character. Missing files are skipped with one
   /// warning naming the package; with no usable file at all, text renders empty.
-  explicit Font(std::vector<std::string> files);
+  explicit Font(std::vector<FontFace> faces);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -37,7 +44,7 @@ class Font {
   size_t faceCount() const;
 
   struct Impl;
-  Impl& impl() { return *impl_; }
+  Impl& impl() const { return *impl_; }  // for the shaper in detail/
 
  private:
   std::unique_ptr<Impl> impl_;

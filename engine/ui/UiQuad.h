@@ -8,7 +8,7 @@ namespace engine {
 struct UiQuad {
   const Bitmap* bitmap = nullptr;  // nullptr draws a plain colour
   Vec2 corners[4];                 // lower-left, lower-right, upper-right, upper-left
-  Vec2 uv[4];                      // v = 0 at the bitmap's top row
+  Vec2 uv[4];                      // (0, 0) is the bitmap's lower-left
   Vec4 color{1.0f};
 };
 
