@@ -1,0 +1,30 @@
+#pragma once
+// The interface's sprites, drawn in code once and shared. Shapes are white so an image's colour
+// tints them; medals and the coin carry their own colours.
+#include <memory>
+
+#include "engine/ui/Bitmap.h"
+
+namespace engine {
+
+enum class Medal { Bronze, Silver, Gold, Platinum };
+
+class Sprites {
+ public:
+  /// A white panel with rounded corners.
+  static std::shared_ptr<const Bitmap> roundedPanel();
+  static std::shared_ptr<const Bitmap> circle();
+  /// The touch stick's background ring and its knob.
+  static std::shared_ptr<const Bitmap> stickRing();
+  static std::shared_ptr<const Bitmap> stickKnob();
+  /// An arrow pointing up (toward the top of the image).
+  static std::shared_ptr<const Bitmap> arrow();
+  /// A 128 x 128 five-pointed star, the tile of the star strip.
+  static std::shared_ptr<const Bitmap> star();
+  static std::shared_ptr<const Bitmap> medal(Medal kind);
+  static std::shared_ptr<const Bitmap> coin();
+  static std::shared_ptr<const Bitmap> pauseIcon();
+  static std::shared_ptr<const Bitmap> soundIcon();
+};
+
+}  // namespace engine
