@@ -22,6 +22,7 @@ Placement TrafficSlotCar(const TrafficRoute& route, int slot) {
   if (route.points.empty() || slot < 0 || slot >= static_cast<int>(route.startPoints.size())) return {};
   const int count = static_cast<int>(route.points.size());
   const int start = route.startPoints[static_cast<size_t>(slot)];
+  if (start < 0 || start >= count) return {};
   const int before = start - 1 < 0 ? count - 1 : start - 1;
   const Placement& point = route.points[static_cast<size_t>(before)];
   const float yaw = point.yaw + 180.0f;

@@ -70,7 +70,8 @@ struct TrafficRoute {
 };
 
 /// Triangles on which cars and agents can drive: roads, bridges, sidewalks, parks and plazas, without
-/// buildings, trees, ramps or water. Three indices per triangle, wound clockwise seen from above.
+/// buildings, trees, ramps or water. Three indices (a, b, c) per triangle, wound clockwise seen from
+/// above, so that (b - a) x (c - a) points up.
 struct WalkableMesh {
   std::vector<engine::Vec3> vertices;
   std::vector<int> indices;

@@ -31,11 +31,11 @@ class Canvas {
         north_(bounds.center.z + 0.5f * bounds.size.z),
         pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3, 0) {}
 
-  void fill(const content::Box& box, Colour colour, int inset = 0) {
+  void fill(const content::Box& box, Colour colour, int inset = 0, float opacity = 1.0f) {
     const int x0 = px(box.center.x - 0.5f * box.size.x) + inset, x1 = px(box.center.x + 0.5f * box.size.x) - inset;
     const int y0 = py(box.center.z + 0.5f * box.size.z) + inset, y1 = py(box.center.z - 0.5f * box.size.z) - inset;
     for (int y = std::max(0, y0); y < std::min(height_, y1); ++y) {
-      for (int x = std::max(0, x0); x < std::min(width_, x1); ++x) put(x, y, colour, 1.0f);
+      for (int x = std::max(0, x0); x < std::min(width_, x1); ++x) put(x, y, colour, opacity);
     }
   }
 
@@ -99,6 +99,12 @@ void DrawBuildings(Canvas& canvas, const content::CityLayout& city) {
   const Colour palette[content::kBuildingColours] = {{196, 120, 92}, {150, 160, 178}, {214, 190, 140},
                                                      {120, 140, 130}, {180, 150, 170}, {200, 200, 196}};
   for (const content::Building& b : city.buildings) {
+    // A shadow toward the south-east, as long as the building is tall, shows the skyline from above.
+    content::Box shadow = b.box;
+    shadow.center += Vec3{0.25f * b.box.size.y, 0.0f, -0.25f * b.box.size.y};
+    canvas.fill(shadow, {0, 0, 0}, 0, 0.3f);
+  }
+  for (const content::Building& b : city.buildings) {
     const float tall = std::min(1.0f, b.box.size.y / 36.0f);
     const Colour base = palette[b.colour];
     canvas.fill(b.box, Shade(base, 0.55f));
@@ -110,8 +116,12 @@ void DrawBuildings(Canvas& canvas, const content::CityLayout& city) {
   }
   for (const content::Ramp& r : city.ramps) {
     const Vec3 up = Heading(r.yaw);
-    canvas.line(r.center - up * (0.5f * r.length), r.center + up * (0.5f * r.length), r.width, {214, 140, 40});
-    canvas.line(r.center, r.center + up * (0.4f * r.length), 1.2f, {90, 50, 10});
+    const bool alongX = std::abs(up.x) > 0.5f;
+    canvas.fill({r.center, {alongX ? r.length : r.width, 0.0f, alongX ? r.width : r.length}}, {214, 140, 40});
+    canvas.line(r.center + up * (0.5f * r.length - 1.0f) - Vec3{up.z, 0, -up.x} * (0.5f * r.width - 1.0f),
+                r.center + up * (0.5f * r.length - 1.0f) + Vec3{up.z, 0, -up.x} * (0.5f * r.width - 1.0f), 1.0f,
+                {110, 60, 10});
+    canvas.line(r.center - up * (0.3f * r.length), r.center + up * (0.3f * r.length), 1.0f, {110, 60, 10});
   }
 }
 
