@@ -1,0 +1,333 @@
+// The OpenGL form of the renderer: instanced meshes with a shadow map, then sprites and overlay.
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/detail/Gpu.h"
+#include "engine/render/detail/Scene.h"
+#include "engine/render/detail/Shaders.h"
+#include "engine/render/detail/Sprites.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kShadowSize = 2048;
+constexpr const char* kVersion = "#version 330 core\n";
+uint32_t gContext = 0;  // the live backend's context number, 0 when none
+uint32_t gContextsMade = 0;
+
+GLuint Compile(GLenum kind, const char* body) {
+  GLuint s = glCreateShader(kind);
+  const char* parts[] = {kVersion, body};
+  glShaderSource(s, 2, parts, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    LogWarning(std::string("shader does not compile: ") + log);
+  }
+  return s;
+}
+
+struct Program {
+  GLuint id = 0;
+  void build(const char* vertex, const char* fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+  }
+  GLint at(const char* name) const { return glGetUniformLocation(id, name); }
+};
+
+void SetMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
+
+void Upload(Texture& t) {
+  if (t.gpuContext != gContext) {
+    t.gpuHandle = 0;
+    t.gpuContext = gContext;
+  }
+  if (t.gpuHandle && t.gpuVersion == t.version()) return;
+  if (!t.gpuHandle) glGenTextures(1, &t.gpuHandle);
+  glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+  GLint filter = t.smooth() ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  t.gpuVersion = t.version();
+}
+
+void BindTexture(const Texture* t) {
+  auto& texture = const_cast<Texture&>(*t);  // the GPU copy is a cache of the pixels
+  Upload(texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
+}
+
+void VertexAttrib(GLuint location, GLint size, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
+class GlBackend : public RenderSystem::Backend {
+ public:
+  GlBackend();
+  ~GlBackend() override;
+  bool draws() const override { return true; }
+  RenderStats draw(const FrameLists& frame) override;
+
+ private:
+  void upload(Mesh& mesh);
+  void drawBatches(const FrameLists& frame, bool shadowPass);
+  void shadowPass(const FrameLists& frame);
+  void cameraPass(const FrameLists& frame, const CameraView& view);
+  void drawSprites(const Mat4& viewProjection);
+
+  Program mesh_, depth_, sprite_;
+  GLuint instanceBuffer_ = 0;
+  GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  GLuint spriteVao_ = 0, spriteBuffer_ = 0;
+  SpriteList sprites_;
+  RenderStats stats_;
+};
+
+GlBackend::GlBackend() {
+  mesh_.build(detail::kMeshVertex, detail::kMeshFragment);
+  depth_.build(detail::kDepthVertex, detail::kDepthFragment);
+  sprite_.build(detail::kSpriteVertex, detail::kSpriteFragment);
+  glGenBuffers(1, &instanceBuffer_);
+
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  glGenVertexArrays(1, &spriteVao_);
+  glGenBuffers(1, &spriteBuffer_);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+  VertexAttrib(0, 3, sizeof(SpriteVertex), offsetof(SpriteVertex, position));
+  VertexAttrib(2, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, uv));
+  VertexAttrib(3, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
+  glBindVertexArray(0);
+  gContext = ++gContextsMade;
+}
+
+GlBackend::~GlBackend() {
+  glDeleteProgram(mesh_.id);
+  glDeleteProgram(depth_.id);
+  glDeleteProgram(sprite_.id);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &spriteBuffer_);
+  glDeleteVertexArrays(1, &spriteVao_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowMap_);
+  gContext = 0;
+}
+
+void GlBackend::upload(Mesh& m) {
+  if (m.gpuContext == gContext && m.gpuVertexArray) return;
+  m.gpuContext = gContext;
+  glGenVertexArrays(1, &m.gpuVertexArray);
+  glGenBuffers(2, m.gpuBuffers);
+  glBindVertexArray(m.gpuVertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, m.gpuBuffers[0]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices().size() * sizeof(Vertex)), m.vertices().data(),
+               GL_STATIC_DRAW);
+  VertexAttrib(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  VertexAttrib(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+  VertexAttrib(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  VertexAttrib(3, 4, sizeof(Vertex), offsetof(Vertex, color));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpuBuffers[1]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(uint32_t)),
+               m.indices().data(), GL_STATIC_DRAW);
+  for (GLuint loc = 4; loc <= 8; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+}
+
+void GlBackend::drawBatches(const FrameLists& frame, bool shadowPass) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (const Batch& b : *frame.batches) {
+    if (b.count == 0 || (shadowPass && !b.castShadows)) continue;
+    upload(*b.mesh);
+    glBindVertexArray(b.mesh->gpuVertexArray);
+    // No base instance in GL 3.3 / ES 3: point the instance attributes at this batch's range.
+    size_t base = b.first * sizeof(InstanceData);
+    for (GLuint col = 0; col < 4; ++col) {
+      glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<const void*>(base + col * sizeof(Vec4)));
+    }
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, color)));
+    if (!shadowPass) {
+      BindTexture(b.texture.get());
+      glUniform1f(mesh_.at("uUnlit"), b.unlit ? 1.0f : 0.0f);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices().size()), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+  }
+}
+
+void GlBackend::shadowPass(const FrameLists& frame) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depth_.id);
+  SetMatrix(depth_.at("uLightViewProjection"), frame.light.viewProjection);
+  drawBatches(frame, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::cameraPass(const FrameLists& frame, const CameraView& view) {
+  auto x = static_cast<GLint>(view.pixelRect.x);
+  auto y = static_cast<GLint>(view.pixelRect.y);
+  auto w = static_cast<GLsizei>(view.pixelRect.z);
+  auto h = static_cast<GLsizei>(view.pixelRect.w);
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  Vec4 bg = view.camera->backgroundColor();
+  glClearColor(bg.r, bg.g, bg.b, bg.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT | (view.camera->clearsColor() ? GL_COLOR_BUFFER_BIT : 0u));
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+
+  Mat4 viewProjection = view.projection * view.view;
+  glUseProgram(mesh_.id);
+  SetMatrix(mesh_.at("uViewProjection"), viewProjection);
+  SetMatrix(mesh_.at("uLightViewProjection"), frame.light.viewProjection);
+  glUniform3fv(mesh_.at("uLightDirection"), 1, &frame.light.direction[0]);
+  glUniform3fv(mesh_.at("uLightColor"), 1, &frame.light.color[0]);
+  glUniform3fv(mesh_.at("uAmbient"), 1, &frame.ambient[0]);
+  glUniform1f(mesh_.at("uShadows"), frame.light.shadows ? 1.0f : 0.0f);
+  glUniform1f(mesh_.at("uShadowTexel"), 1.0f / kShadowSize);
+  glUniform1i(mesh_.at("uTexture"), 0);
+  glUniform1i(mesh_.at("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  drawBatches(frame, false);
+
+  sprites_.clear();
+  sprites_.gatherWorld(*frame.system, view);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawSprites(viewProjection);
+  glDepthMask(GL_TRUE);
+}
+
+void GlBackend::drawSprites(const Mat4& viewProjection) {
+  if (sprites_.runs().empty()) return;
+  glUseProgram(sprite_.id);
+  SetMatrix(sprite_.at("uViewProjection"), viewProjection);
+  glUniform1i(sprite_.at("uTexture"), 0);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+  const auto& v = sprites_.vertices();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SpriteVertex)), v.data(), GL_STREAM_DRAW);
+  for (const SpriteRun& run : sprites_.runs()) {
+    BindTexture(run.texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++stats_.drawCalls;
+  }
+}
+
+RenderStats GlBackend::draw(const FrameLists& frame) {
+  stats_ = RenderStats{};
+  stats_.instances = static_cast<int>(frame.instances->size());
+  stats_.cameras = static_cast<int>(frame.cameras->size());
+  // Faces are wound clockwise on screen in the left-handed world.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const auto& inst = *frame.instances;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(InstanceData)), inst.data(),
+               GL_STREAM_DRAW);
+  if (frame.light.shadows) shadowPass(frame);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (frame.cameras->empty()) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const CameraView& view : *frame.cameras) cameraPass(frame, view);
+
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  auto w = static_cast<float>(Screen::width());
+  auto h = static_cast<float>(Screen::height());
+  glViewport(0, 0, Screen::width(), Screen::height());
+  sprites_.clear();
+  sprites_.gatherOverlay();
+  drawSprites(glm::orthoLH_NO(0.0f, w, 0.0f, h, -1.0f, 1.0f));
+  glBindVertexArray(0);
+  return stats_;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderSystem::Backend> CreateGlBackend() {
+  if (epoxy_gl_version() < 33) {
+    LogWarning("OpenGL 3.3 is not available; nothing will be drawn");
+    return nullptr;
+  }
+  return std::make_unique<GlBackend>();
+}
+
+namespace detail {
+
+uint32_t GlContext() { return gContext; }
+
+void ReleaseTexture(unsigned handle) {
+  if (gContext && handle) glDeleteTextures(1, &handle);
+}
+
+void ReleaseMesh(unsigned vertexArray, const unsigned buffers[2]) {
+  if (!gContext || !vertexArray) return;
+  glDeleteVertexArrays(1, &vertexArray);
+  glDeleteBuffers(2, buffers);
+}
+
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/render/Overlay.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+struct State {
+  std::vector<OverlayQuad> quads;
+  uint64_t frame = 0;
+};
+State& state() {
+  static State s;
+  return s;
+}
+uint64_t FrameNow() { return Engine::exists() ? Engine::current().time().frames : 0; }
+}  // namespace
+
+void Overlay::submit(const OverlayQuad& quad) {
+  State& s = state();
+  if (s.frame != FrameNow()) {
+    s.quads.clear();
+    s.frame = FrameNow();
+  }
+  s.quads.push_back(quad);
+}
+
+const std::vector<OverlayQuad>& Overlay::quads() { return state().quads; }
+bool Overlay::current() { return state().frame == FrameNow(); }
+void Overlay::clear() { state().quads.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,319 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/detail/Scene.h"
+
+namespace engine {
+
+namespace {
+
+class NullBackend : public RenderSystem::Backend {
+ public:
+  bool draws() const override { return false; }
+  RenderStats draw(const FrameLists&) override { return {}; }
+};
+
+Mat4 Trs(Vec3 p, Quat r, Vec3 s) {
+  Mat4 m = glm::mat4_cast(r);
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vec4(p, 1.0f);
+  return m;
+}
+
+Mat4 LocalMatrix(const Transform& t) { return Trs(t.localPosition(), t.localRotation(), t.localScale()); }
+
+const Transform& RootOf(const Transform& t) {
+  const Transform* r = &t;
+  while (r->parent()) r = r->parent();
+  return *r;
+}
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+  if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) list.erase(it);
+}
+
+void StartTrack(PoseTrack& track, const Transform& root) {
+  track.prevPosition = track.currPosition = root.localPosition();
+  track.prevRotation = track.currRotation = root.localRotation();
+  track.version = root.version();
+}
+
+}  // namespace
+
+RenderSystem* CurrentRenderSystem() {
+  return Engine::exists() ? Engine::current().system<RenderSystem>() : nullptr;
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<Backend> backend)
+    : scene_(std::make_unique<Scene>()), backend_(std::move(backend)) {}
+RenderSystem::~RenderSystem() = default;
+
+std::unique_ptr<RenderSystem> RenderSystem::createNull() {
+  return std::unique_ptr<RenderSystem>(new RenderSystem(std::make_unique<NullBackend>()));
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::createGl() {
+  auto backend = CreateGlBackend();
+  if (!backend) return nullptr;
+  return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(backend)));
+}
+
+void RenderSystem::add(MeshRenderer& r) {
+  if (r.slot >= 0) return;
+  r.slot = static_cast<int>(scene_->renderers.size());
+  RendererEntry entry;
+  entry.renderer = &r;
+  scene_->renderers.push_back(entry);
+}
+
+void RenderSystem::remove(MeshRenderer& r) {
+  auto& list = scene_->renderers;
+  if (r.slot < 0 || r.slot >= static_cast<int>(list.size()) || list[r.slot].renderer != &r) return;
+  list[r.slot] = list.back();
+  list[r.slot].renderer->slot = r.slot;
+  list.pop_back();
+  r.slot = -1;
+}
+
+void RenderSystem::add(Camera& c) { scene_->cameras.push_back(&c); }
+void RenderSystem::remove(Camera& c) { Erase(scene_->cameras, &c); }
+void RenderSystem::add(Light& l) { scene_->lights.push_back(&l); }
+void RenderSystem::remove(Light& l) { Erase(scene_->lights, &l); }
+void RenderSystem::add(ParticleSystem& p) { scene_->particles.push_back(&p); }
+void RenderSystem::remove(ParticleSystem& p) { Erase(scene_->particles, &p); }
+void RenderSystem::add(TrailRenderer& t) { scene_->trails.push_back(&t); }
+void RenderSystem::remove(TrailRenderer& t) { Erase(scene_->trails, &t); }
+void RenderSystem::add(TextMesh& t) { scene_->texts.push_back(&t); }
+void RenderSystem::remove(TextMesh& t) { Erase(scene_->texts, &t); }
+
+void RenderSystem::physicsStep(float) {
+  auto& tracks = scene_->tracks;
+  for (size_t i = 0; i < tracks.size();) {
+    PoseTrack& track = tracks[i];
+    if (!detail::IsAlive(track.id)) {
+      scene_->trackOf.erase(track.transform);
+      track = tracks.back();
+      tracks.pop_back();
+      if (i < tracks.size()) scene_->trackOf[tracks[i].transform] = static_cast<int>(i);
+      continue;
+    }
+    track.prevPosition = track.currPosition;
+    track.prevRotation = track.currRotation;
+    track.currPosition = track.transform->localPosition();
+    track.currRotation = track.transform->localRotation();
+    track.version = track.transform->version();
+    ++i;
+  }
+}
+
+void RenderSystem::frame(float dt) {
+  for (ParticleSystem* p : scene_->particles) p->simulate(dt);
+  double now = Engine::current().time().frameTime;
+  for (TrailRenderer* t : scene_->trails) t->record(now);
+}
+
+void RenderSystem::sceneUnloaded() {
+  scene_->batches.clear();
+  for (RendererEntry& e : scene_->renderers) e.batch = -1;
+  scene_->tracks.clear();
+  scene_->trackOf.clear();
+  for (RendererEntry& e : scene_->renderers) e.track = -1;
+}
+
+namespace {
+
+int TrackIndex(RenderSystem::Scene& scene, const Transform& root) {
+  auto [it, added] = scene.trackOf.try_emplace(&root, static_cast<int>(scene.tracks.size()));
+  if (added) {
+    PoseTrack track;
+    track.transform = &root;
+    track.id = root.gameObject().id();
+    StartTrack(track, root);
+    scene.tracks.push_back(track);
+  }
+  return it->second;
+}
+
+// The root's placement for this frame: between its physics-step poses, unless something outside
+// the physics steps moved it, in which case it is drawn where it is and tracked from there.
+const Mat4& TrackMatrix(PoseTrack& track, uint64_t frame, float alpha) {
+  if (track.stamp == frame) return track.matrix;
+  const Transform& root = *track.transform;
+  if (root.version() != track.version) StartTrack(track, root);
+  Vec3 p = glm::mix(track.prevPosition, track.currPosition, alpha);
+  Quat r = Slerp(track.prevRotation, track.currRotation, alpha);
+  track.matrix = Trs(p, r, root.localScale());
+  track.stamp = frame;
+  return track.matrix;
+}
+
+Mat4 BelowRoot(const Transform& t, const Mat4& rootMatrix) {
+  if (!t.parent()) return rootMatrix;
+  Mat4 m = LocalMatrix(t);
+  for (const Transform* p = t.parent(); p->parent(); p = p->parent()) m = LocalMatrix(*p) * m;
+  return rootMatrix * m;
+}
+
+}  // namespace
+
+Mat4 RenderSystem::drawnMatrix(const Transform& t) {
+  const Transform& root = RootOf(t);
+  PoseTrack& track = scene_->tracks[TrackIndex(*scene_, root)];
+  return BelowRoot(t, TrackMatrix(track, scene_->frame, alpha_));
+}
+
+namespace {
+
+int FindBatch(std::vector<Batch>& batches, const MeshPtr& mesh, const TexturePtr& texture, bool unlit, bool shadows) {
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const Batch& b = batches[i];
+    if (b.mesh == mesh && b.texture == texture && b.unlit == unlit && b.castShadows == shadows) {
+      return static_cast<int>(i);
+    }
+  }
+  batches.push_back(Batch{mesh, texture, unlit, shadows});
+  return static_cast<int>(batches.size() - 1);
+}
+
+// Keeps the entry's batch in step with its renderer's mesh and material; false if nothing to draw.
+bool Rebatch(RenderSystem::Scene& scene, RendererEntry& e) {
+  const MeshRenderer& r = *e.renderer;
+  const MaterialPtr& material = r.sharedMaterial();
+  if (!r.mesh() || !material) return false;
+  const TexturePtr& texture = material->mainTexture() ? material->mainTexture() : Texture::white();
+  if (e.batch < 0 || e.mesh != r.mesh().get() || e.texture != texture.get() || e.unlit != material->unlit() ||
+      e.castShadows != r.castShadows()) {
+    e.mesh = r.mesh().get();
+    e.texture = texture.get();
+    e.unlit = material->unlit();
+    e.castShadows = r.castShadows();
+    e.batch = FindBatch(scene.batches, r.mesh(), texture, e.unlit, e.castShadows);
+  }
+  return true;
+}
+
+PoseTrack& EntryTrack(RenderSystem::Scene& scene, RendererEntry& e) {
+  const Transform& root = RootOf(e.renderer->transform());
+  bool cached = e.root == &root && e.track >= 0 && e.track < static_cast<int>(scene.tracks.size()) &&
+                scene.tracks[e.track].transform == &root && scene.tracks[e.track].id == e.rootId;
+  if (!cached) {
+    e.root = &root;
+    e.rootId = root.gameObject().id();
+    e.track = TrackIndex(scene, root);
+  }
+  return scene.tracks[e.track];
+}
+
+// Where the shadow map is centred: the ground point the main camera looks at.
+Vec3 ShadowFocus(const std::vector<CameraView>& views) {
+  if (views.empty()) return Vec3{0.0f};
+  const CameraView* main = &views.front();
+  for (const CameraView& v : views) {
+    if (v.camera == Camera::main()) main = &v;
+  }
+  Vec3 forward = main->rotation * kForward;
+  constexpr float kLookAhead = 20.0f;
+  if (forward.y < -0.01f) return main->position + forward * (-main->position.y / forward.y);
+  return main->position + forward * kLookAhead;
+}
+
+LightView LightOf(const RenderSystem::Scene& s) {
+  LightView out;
+  for (const Light* l : s.lights) {
+    if (!l->isActiveAndEnabled()) continue;
+    out.direction = l->transform().forward();
+    out.color = l->color() * l->intensity();
+    out.shadows = l->shadows();
+    float half = l->shadowDistance() * 0.5f;
+    Vec3 focus = ShadowFocus(s.views);
+    Vec3 up = std::abs(out.direction.y) > 0.99f ? kForward : kUp;
+    Mat4 view = glm::lookAtLH(focus - out.direction * (2.0f * half), focus, up);
+    out.viewProjection = glm::orthoLH_NO(-half, half, -half, half, 0.0f, 4.0f * half) * view;
+    return out;
+  }
+  out.color = Vec3{0.0f};
+  return out;
+}
+
+}  // namespace
+
+void RenderSystem::lateFrame(float, float alpha) {
+  alpha_ = alpha;
+  ++scene_->frame;
+  drewFrame_ = false;
+  if (!backend_->draws()) return;
+  Scene& s = *scene_;
+  for (Batch& b : s.batches) b.count = 0;
+  size_t total = 0;
+  for (RendererEntry& e : s.renderers) {
+    if (!Rebatch(s, e)) {
+      e.batch = -1;
+      continue;
+    }
+    ++s.batches[e.batch].count;
+    ++total;
+  }
+  s.instances.resize(total);
+  s.cursor.resize(s.batches.size());
+  size_t first = 0;
+  for (size_t i = 0; i < s.batches.size(); ++i) {
+    s.batches[i].first = first;
+    s.cursor[i] = static_cast<uint32_t>(first);
+    first += s.batches[i].count;
+  }
+  for (RendererEntry& e : s.renderers) {
+    if (e.batch < 0) continue;
+    const Mat4& rootMatrix = TrackMatrix(EntryTrack(s, e), s.frame, alpha);
+    InstanceData& out = s.instances[s.cursor[e.batch]++];
+    out.model = BelowRoot(e.renderer->transform(), rootMatrix);
+    out.color = e.renderer->sharedMaterial()->color();
+  }
+  FrameLists lists;
+  lists.batches = &s.batches;
+  lists.instances = &s.instances;
+  lists.ambient = ambient_;
+  lists.system = this;
+  collectViews();
+  lists.cameras = &s.views;
+  lists.light = LightOf(s);
+  stats_ = backend_->draw(lists);
+  drewFrame_ = true;
+}
+
+void RenderSystem::collectViews() {
+  Scene& s = *scene_;
+  s.cameraOrder.clear();
+  for (Camera* c : s.cameras) {
+    if (c->isActiveAndEnabled()) s.cameraOrder.push_back(c);
+  }
+  std::stable_sort(s.cameraOrder.begin(), s.cameraOrder.end(),
+                   [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  s.views.clear();
+  for (Camera* c : s.cameraOrder) {
+    Mat4 m = drawnMatrix(c->transform());
+    CameraView v;
+    v.camera = c;
+    v.position = Vec3(m[3]);
+    v.rotation = glm::normalize(glm::quat_cast(
+        glm::mat3(glm::normalize(Vec3(m[0])), glm::normalize(Vec3(m[1])), glm::normalize(Vec3(m[2])))));
+    v.view = Camera::viewMatrix(v.position, v.rotation);
+    v.projection = c->projectionMatrix();
+    v.pixelRect = c->pixelRect();
+    s.views.push_back(v);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// Internal to the render layer: what is registered, the poses of moving objects and one frame's
+// draw lists.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+/// Per instance: model matrix and colour, as the instanced shaders read them.
+struct InstanceData {
+  Mat4 model;
+  Vec4 color;
+};
+
+/// Renderers of one mesh and texture, drawn with one instanced call per pass.
+struct Batch {
+  MeshPtr mesh;
+  TexturePtr texture;
+  bool unlit = false;
+  bool castShadows = true;
+  size_t first = 0;  // into FrameLists::instances
+  size_t count = 0;
+};
+
+/// A root object's placement at the last two physics steps.
+struct PoseTrack {
+  const Transform* transform = nullptr;
+  ObjectId id;
+  Vec3 prevPosition{0.0f}, currPosition{0.0f};
+  Quat prevRotation{1.0f, 0.0f, 0.0f, 0.0f}, currRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  uint32_t version = 0;
+  uint64_t stamp = 0;  // frame the matrix was made for
+  Mat4 matrix{1.0f};
+};
+
+struct RendererEntry {
+  MeshRenderer* renderer = nullptr;
+  const Mesh* mesh = nullptr;
+  const Texture* texture = nullptr;
+  bool unlit = false;
+  bool castShadows = true;
+  int batch = -1;
+  const Transform* root = nullptr;
+  ObjectId rootId;
+  int track = -1;
+};
+
+struct CameraView {
+  const Camera* camera = nullptr;
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Vec3 position{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec4 pixelRect{0.0f};
+};
+
+struct LightView {
+  Vec3 direction{0.0f, -1.0f, 0.0f};  // the way the light travels
+  Vec3 color{1.0f};
+  bool shadows = false;
+  Mat4 viewProjection{1.0f};
+};
+
+struct RenderSystem::Scene {
+  std::vector<RendererEntry> renderers;
+  std::vector<Camera*> cameras;
+  std::vector<Light*> lights;
+  std::vector<ParticleSystem*> particles;
+  std::vector<TrailRenderer*> trails;
+  std::vector<TextMesh*> texts;
+  std::vector<PoseTrack> tracks;
+  std::unordered_map<const Transform*, int> trackOf;
+  std::vector<Batch> batches;
+  std::vector<InstanceData> instances;
+  std::vector<uint32_t> cursor;  // per batch, while filling instances
+  std::vector<Camera*> cameraOrder;
+  std::vector<CameraView> views;
+  uint64_t frame = 0;
+};
+
+/// One frame, as the backend draws it.
+struct FrameLists {
+  const std::vector<Batch>* batches = nullptr;
+  const std::vector<InstanceData>* instances = nullptr;
+  const std::vector<CameraView>* cameras = nullptr;
+  LightView light;
+  Vec3 ambient{0.0f};
+  RenderSystem* system = nullptr;
+};
+
+class RenderSystem::Backend {
+ public:
+  virtual ~Backend() = default;
+  /// Whether the frame's draw lists are wanted at all.
+  virtual bool draws() const = 0;
+  /// Draws the frame; returns the figures.
+  virtual RenderStats draw(const FrameLists& frame) = 0;
+};
+
+std::unique_ptr<RenderSystem::Backend> CreateGlBackend();
+
+}  // namespace engine

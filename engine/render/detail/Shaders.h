@@ -1,0 +1,100 @@
+#pragma once
+// Internal to the render layer: shader sources, kept to what OpenGL ES 3 also accepts. The
+// version line is added when they are compiled.
+
+namespace engine::detail {
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vNormal = mat3(iModel) * aNormal;
+  vUv = aUv;
+  vColor = aColor * iColor;
+  vLight = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uUnlit;
+uniform float uShadows;
+uniform float uShadowTexel;
+float lightVisible() {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float sum = 0.0;
+  for (int x = -1; x <= 1; x += 2) {
+    for (int y = -1; y <= 1; y += 2) {
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 0.75, p.z - 0.002));
+    }
+  }
+  return sum * 0.25;
+}
+void main() {
+  vec4 base = texture(uTexture, vUv) * vColor;
+  if (uUnlit > 0.5) {
+    fragColor = base;
+    return;
+  }
+  float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+  float visible = uShadows > 0.5 ? lightVisible() : 1.0;
+  fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse * visible), base.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+void main() {}
+)";
+
+inline constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+}  // namespace engine::detail
