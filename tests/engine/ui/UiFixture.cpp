@@ -1,7 +1,6 @@
 #include "UiFixture.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "engine/render/Screenshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,8 +67,7 @@ Bitmap Paint(const std::vector<UiQuad>& quads, int width, int height) {
 }
 
 bool WritePng(const std::string& path, const Bitmap& image) {
-  stbi_flip_vertically_on_write(1);  // PNG rows run top-down
-  return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+  return engine::writePng(path, image.width, image.height, image.rgba);
 }
 
 }  // namespace uitest
