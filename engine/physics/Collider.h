@@ -40,6 +40,7 @@ class Collider : public Component {
   bool trigger_ = false;
   detail::Body* body_ = nullptr;  // the body holding this collider while registered
   int slot_ = -1;                 // its place in that body's shape
+  bool switchedOn_ = false;       // between OnEnable and OnDisable
 };
 
 class BoxCollider : public Collider {
