@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -69,6 +71,7 @@ TEST(RigidBody, KinematicBodyPushesADynamicOne) {
   engine::RigidBody& pusher = s.crate("pusher", {0, 1, 0}, {2, 2, 2});
   pusher.setKinematic(true);
   engine::RigidBody& box = s.crate("box", {3, 0.5f, 0}, {1, 1, 1});
+  test::Probe& boxProbe = s.probe(box.gameObject());
   s.steps(5);
   for (int i = 0; i < 50; ++i) {
     pusher.transform().setPosition(pusher.position() + Vec3(0.1f, 0, 0));  // 5 units per second
@@ -76,6 +79,9 @@ TEST(RigidBody, KinematicBodyPushesADynamicOne) {
   }
   EXPECT_NEAR(pusher.position().x, 5.0f, 1e-4f) << "nothing pushes a kinematic body back";
   EXPECT_GT(box.position().x, 6.0f) << "pushed ahead of the pusher's face";
+  bool reported = std::any_of(boxProbe.contacts.begin(), boxProbe.contacts.end(),
+                              [](const test::Probe::Seen& c) { return c.otherName == "pusher"; });
+  EXPECT_TRUE(reported) << "and the push is reported";
 }
 
 TEST(RigidBody, InterpolatedPoseRunsFromTheLastStepToTheCurrentOne) {
@@ -142,6 +148,22 @@ TEST(StaticColliders, MeshGroundCarriesABody) {
   engine::RigidBody& body = s.crate("crate", {0, 2, 0}, {1, 1, 1});
   s.steps(100);
   EXPECT_NEAR(body.position().y, 0.5f, 0.05f);
+}
+
+TEST(World, SameSceneGivesTheSameResultRunAfterRun) {
+  auto run = [] {
+    PhysicsScene s;
+    s.ground();
+    std::vector<engine::RigidBody*> bodies;
+    for (int i = 0; i < 12; ++i) {
+      bodies.push_back(&s.crate("crate", {0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)}, {1, 1, 1}));
+    }
+    s.steps(200);
+    std::vector<float> out;
+    for (auto* b : bodies) out.insert(out.end(), {b->position().x, b->position().y, b->position().z});
+    return out;
+  };
+  EXPECT_EQ(run(), run());
 }
 
 }  // namespace
