@@ -1,0 +1,107 @@
+#pragma once
+// Inside the physics layer only: the Bullet world and the bookkeeping shared by its source files.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Contact.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/Body.h"
+
+namespace engine::detail {
+
+/// Decides which pairs of collision objects Bullet looks at: the layer matrix, and the trigger rules.
+struct PairFilter : btOverlapFilterCallback {
+  const std::array<uint32_t, PhysicsWorld::kLayerCount>* matrix = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+bool PairAllowed(const Body& a, const Body& b, const std::array<uint32_t, PhysicsWorld::kLayerCount>& matrix);
+
+/// One end of a touch: the object told about it, and the collider that touched.
+struct Side {
+  GameObject* object = nullptr;
+  Collider* collider = nullptr;
+  RigidBody* body = nullptr;
+};
+
+struct Touch {
+  uint64_t key;  // the pair of objects, lower creation order first
+  uint32_t order;
+  Side a, b;
+  ContactPoint point;  // normal from a toward b
+};
+
+struct Stay {
+  uint64_t key;
+  uint32_t order;
+  Side volume, other;
+};
+
+struct ContactReport {
+  GameObject* target;
+  Contact contact;
+  uint32_t firstPoint, pointCount;
+};
+
+/// The reports of one step, kept between steps so steady play allocates nothing.
+struct ReportBuffers {
+  std::vector<Touch> touches;
+  std::vector<Stay> stays;
+  std::vector<uint64_t> touching, wasTouching;
+  std::vector<ContactPoint> points;
+  std::vector<ContactReport> reports;
+  std::vector<std::string> tags;
+};
+
+Side SideOf(const Body& body, int childIndex);
+
+}  // namespace engine::detail
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::PairFilter filter;
+  std::array<uint32_t, kLayerCount> matrix;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  // In registration order, so every pass over them is the same run after run.
+  std::vector<std::unique_ptr<detail::Body>> bodies;
+  std::vector<detail::Body*> dynamics;
+  std::vector<detail::Body*> movingTriggers;
+  detail::ReportBuffers buffers;
+
+  detail::Body& makeBody(detail::BodyKind kind, GameObject& owner);
+  void destroyBody(detail::Body& body);
+  void insert(detail::Body& body);
+  void withdraw(detail::Body& body);
+  void addChild(detail::Body& body, Collider& collider);
+  void removeChild(detail::Body& body, Collider& collider);
+  void configure(detail::Body& body);
+  detail::Body& staticGroupFor(Collider& collider);
+  /// The nearest registered body at or above this object, or nullptr.
+  static detail::Body* nearestBody(const GameObject& object);
+
+  void syncIn();
+  void simulateWheels(float dt);
+  void syncOut();
+  void collectContacts();
+  void dispatchContacts();
+  void collectStays();
+  void dispatchStays();
+};
+
+btTransform FrameOf(const detail::Body& body);
+/// The product of the scales from the object up to its root.
+Vec3 LossyScale(const Transform& t);
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, std::unique_ptr<btTriangleMesh>& mesh);
+
+}  // namespace engine
