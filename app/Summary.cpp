@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Script/Manager/GamePlay.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -16,6 +17,17 @@ std::string Summary(engine::Engine& engine, double wallSeconds) {
   j["physics_steps"] = t.physicsSteps;
   j["wall_seconds"] = wallSeconds;
   j["objects"] = engine.world().objectCount();
+  // The running game, read from its controller; zeros outside a play scene.
+  GamePlay* game = engine.world().findComponent<GamePlay>();
+  j["mode"] = engine.prefs().getInt("GameType");
+  j["level"] = game ? GamePlay::Level : 0;
+  j["score"] = game ? GamePlay::Score : 0;
+  j["time_record"] = game ? GamePlay::TimeRecord : 0.0f;
+  j["police_alive"] = game ? GamePlay::PoliceNumber : 0;
+  j["enemies_destroyed"] = game ? game->EnemyCarNumber : 0;
+  j["police_destroyed"] = game ? game->policeCreated - GamePlay::PoliceNumber : 0;
+  j["coins"] = engine.prefs().getInt("CoinNumber");
+  j["game_over"] = game ? GamePlay::GameEnd : false;
   return j.dump();
 }
 

@@ -1,0 +1,5 @@
+list(APPEND SIREN_SCRIPT_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/Camera/CameraFollow.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Camera/CameraFollowCop.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Camera/FollowLaw.cpp
+)

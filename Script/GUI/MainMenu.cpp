@@ -1,0 +1,300 @@
+#include "Script/GUI/MainMenu.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Script/Ad/AdManager.h"
+#include "Script/Analytics/AnalyticsManager.h"
+#include "Script/Language/TextReader.h"
+#include "Script/Manager/TimeText.h"
+#include "Script/Player/Car.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Text.h"
+
+using engine::Input;
+using engine::Prefs;
+
+namespace {
+constexpr float kModelScale = 20.0f;
+constexpr float kViewedScale = 38.0f;
+constexpr float kPixelsPerUnit = -25.0f;
+constexpr float kTouchGlideLimit = 2.0f;
+constexpr float kKeyGlideLimit = 0.02f;
+constexpr engine::Vec4 kOwned{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Vec4 kNotOwned{0.2f, 0.2f, 0.2f, 1.0f};
+constexpr engine::Vec4 kSoundOn{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Vec4 kSoundOff{1.0f, 1.0f, 1.0f, 0.5f};
+
+std::string CarKey(int n) { return "car_num_" + std::to_string(n); }
+
+// Decimal text without a fixed number of decimals: 260, 50, 12.5.
+std::string Figure(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+void SetText(engine::Ref<engine::Text>& label, const std::string& text) {
+  if (label) label->setText(text);
+}
+
+void SetActive(engine::Ref<engine::GameObject>& object, bool on) {
+  if (object) object->setActive(on);
+}
+
+void Play(engine::Ref<engine::Animator>& animator, const char* state) {
+  if (animator) animator->play(state);
+}
+
+// Halves go to the even neighbour: 1.5 and 2.5 both give 2.
+int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+}  // namespace
+
+// ---- Start-up ----------------------------------------------------------------------------------
+
+void MainMenu::OnCreate() {
+  engine::AudioListener::setVolume(Prefs::GetFloat("GameVolume"));
+  ApplySound(Prefs::GetFloat("GameVolume") == 1.0f);
+}
+
+void MainMenu::OnStart() {
+  BuyPlayerMenu = true;
+  if (MenuTransform) TransformAnimator = MenuTransform->getComponent<engine::Animator>();
+  if (ModeSelectMenu) ModeSelectAnimator = ModeSelectMenu->getComponent<engine::Animator>();
+  int selected = Prefs::GetInt("PlayerSelect");
+  // A stored selection outside the garage opens on the first car.
+  if (selected < 0 || selected >= CharacterLimit) selected = 0;
+  PlayerControllerPos = -static_cast<float>(selected * CharacterSpace);
+  ShowPlayerIcon(selected);
+  RefreshMaterial();
+  invokeRepeating<&MainMenu::CoinRefresh>(0.5f, 1.0f);
+  SetText(MenuBestScore, std::to_string(Prefs::GetInt("GameScore")));
+  SetText(MenuBestRecord, MinutesSeconds(Prefs::GetFloat("TimeRecord")));
+  LanguageBtn(Prefs::GetInt("Language"));
+}
+
+// ---- Carousel ----------------------------------------------------------------------------------
+
+void MainMenu::OnFrame() {
+  if (BuyPlayerMenu) {
+    ReadSwipe();
+    MoveCarousel();
+  }
+  BackKey();
+}
+
+// The desktop plays the part of the editor: the "Horizontal" keys scroll with the editor's rules,
+// while a finger or the mouse (which acts as a finger) swipes with the phone's.
+bool MainMenu::KeyboardScroll() const { return Input::touchCount() == 0 && Input::getAxis("Horizontal") != 0.0f; }
+
+void MainMenu::ReadSwipe() {
+  float dt = engine::Time::delta();
+  if (KeyboardScroll()) {
+    PlayerMenuPos = Input::getAxis("Horizontal");
+    return;
+  }
+  if (Input::touchCount() > 0) {
+    engine::Touch touch = Input::touch(0);
+    // A moving touch with no time since its last change has no speed to give.
+    if (touch.phase == engine::TouchPhase::Moved && touch.deltaTime > 0.0f) {
+      PlayerMenuPos = (dt / touch.deltaTime) * touch.deltaPosition.x / kPixelsPerUnit;
+    }
+    return;
+  }
+  PlayerMenuPos += (0.0f - PlayerMenuPos) * engine::Clamp01(6.0f * dt);
+}
+
+void MainMenu::MoveCarousel() {
+  // A garage without cars shows none rather than dividing by zero.
+  if (CharacterLimit <= 0 || CharacterSpace == 0) return;
+  scrollViewVector = PlayerControllerPos / static_cast<float>(CharacterSpace);
+  PlayerSelectNumber = RoundHalfEven(std::abs(scrollViewVector)) % CharacterLimit;
+  if (PlayerSelectNumber != PlayerSelectNumberOld) {
+    PlayerSelectNumberOld = PlayerSelectNumber;
+    ShowPlayerIcon(PlayerSelectNumber);
+  }
+  float limit = KeyboardScroll() ? kKeyGlideLimit : kTouchGlideLimit;
+  bool gliding = PlayerMenuPos < -limit || PlayerMenuPos > limit || (!KeyboardScroll() && Input::touchCount() > 0);
+  if (gliding) {
+    PlayerControllerPos -= PlayerMenuPos;
+  } else {
+    PlayerControllerPos = -static_cast<float>(PlayerSelectNumber * CharacterSpace);
+  }
+  PlayerControllerPos = engine::Clamp(PlayerControllerPos, static_cast<float>((1 - CharacterLimit) * CharacterSpace), 0.0f);
+  if (!PlayersMenuRect) return;
+  float x = PlayersMenuRect->position().x;
+  x += (PlayerControllerPos - x) * engine::Clamp01(10.0f * engine::Time::delta());
+  PlayersMenuRect->setPosition({x, 0.0f, 0.0f});
+}
+
+void MainMenu::BackKey() {
+  if (!Input::escapePressed()) return;
+  if (ModeSelectPage) ModeSelectBack();
+  if (SettingPage) SettingClose();
+}
+
+// ---- Garage panel ------------------------------------------------------------------------------
+
+void MainMenu::ShowPlayerIcon(int type) {
+  for (auto& model : Players) {
+    if (model) model->setLocalScale(engine::Vec3(kModelScale));
+  }
+  if (type >= 0 && type < static_cast<int>(Players.size()) && Players[static_cast<size_t>(type)]) {
+    Players[static_cast<size_t>(type)]->setLocalScale(engine::Vec3(kViewedScale));
+  }
+  RefreshPlayer();
+}
+
+void MainMenu::RefreshPlayer() {
+  size_t n = static_cast<size_t>(PlayerSelectNumber);
+  if (n < PlayersNames.size()) SetText(PlayersNamesText, PlayersNames[n]);
+  if (n < PlayersCarSetting.size() && PlayersCarSetting[n]) {
+    SetText(PlayersSpeedText, Figure(PlayersCarSetting[n]->CarSpeed() + 60.0f));
+    SetText(PlayersPowerText, Figure(PlayersCarSetting[n]->CarPower() * 0.5f));
+  }
+  SetActive(PlayerSelected, false);
+  if (n < PlayersPrices.size()) SetText(PlayersPrice, std::to_string(PlayersPrices[n]));
+  bool owned = n == 0 || Prefs::GetInt(CarKey(PlayerSelectNumber)) >= 1;
+  SetActive(PlayersBuyBTN, !owned);
+  if (PlayersPrice) PlayersPrice->setEnabled(!owned);
+  if (owned) SetActive(PlayerSelected, Prefs::GetInt("PlayerSelect") != PlayerSelectNumber);
+}
+
+void MainMenu::RefreshMaterial() {
+  for (size_t i = 1; i < Players.size(); ++i) {
+    if (!Players[i]) continue;
+    engine::Vec4 tint = Prefs::GetInt(CarKey(static_cast<int>(i))) >= 1 ? kOwned : kNotOwned;
+    for (size_t part = 0; part < 2 && part < Players[i]->childCount(); ++part) {
+      if (auto* r = Players[i]->child(part).gameObject().getComponent<engine::MeshRenderer>()) r->material().setColor(tint);
+    }
+  }
+}
+
+void MainMenu::CoinRefresh() { SetText(CoinNumberText, std::to_string(Prefs::GetInt("CoinNumber"))); }
+
+void MainMenu::BuyPlayer() {
+  int n = PlayerSelectNumber;
+  if (n < 0 || n >= static_cast<int>(PlayersPrices.size())) return;
+  int price = PlayersPrices[static_cast<size_t>(n)];
+  if (Prefs::GetInt("CoinNumber") < price) return;
+  // Coins, ownership and selection (what SelectPlayer writes) are committed together, so a crash
+  // cannot take the coins without the car or give the car for free.
+  Prefs::Group([&] {
+    Prefs::SetInt("CoinNumber", Prefs::GetInt("CoinNumber") - price);
+    Prefs::SetInt(CarKey(n), 1);
+    Prefs::SetInt("PlayerSelect", n);
+  });
+  RefreshPlayer();
+  RefreshMaterial();
+  if (AnalyticsManager::Instant) AnalyticsManager::Instant->BuyCar(n);
+}
+
+void MainMenu::SelectPlayer() {
+  Prefs::SetInt("PlayerSelect", PlayerSelectNumber);
+  RefreshPlayer();
+}
+
+// ---- Navigation --------------------------------------------------------------------------------
+
+void MainMenu::GoTOModeSelect() {
+  if (ModeSelectPage) return;
+  SetActive(MenuTransform, true);
+  Play(TransformAnimator, "Open");
+  invoke<&MainMenu::ShowModeSelect>(0.4f);
+}
+
+void MainMenu::ShowModeSelect() {
+  ModeSelectPage = true;
+  SetActive(ModeSelectMenu, true);
+}
+
+void MainMenu::ModeSelectBack() {
+  Play(TransformAnimator, "Close");
+  Play(ModeSelectAnimator, "Back");
+  invoke<&MainMenu::HideModeSelect>(0.5f);
+}
+
+void MainMenu::HideModeSelect() {
+  ModeSelectPage = false;
+  SetActive(ModeSelectMenu, false);
+  SetActive(MenuTransform, false);
+}
+
+void MainMenu::GoToGame(int type) {
+  Prefs::SetInt("GameType", type);
+  Play(ModeSelectAnimator, "Out");
+  if (type == 0) invoke<&MainMenu::LoadTheScene1>(0.6f);
+  if (type == 1) invoke<&MainMenu::LoadTheScene2>(0.6f);
+}
+
+void MainMenu::LoadTheScene1() { engine::Scenes::Load(2); }
+void MainMenu::LoadTheScene2() { engine::Scenes::Load(3); }
+
+void MainMenu::SettingOpen() {
+  if (SettingPage) return;
+  SetActive(MenuTransform, true);
+  Play(TransformAnimator, "Open");
+  invoke<&MainMenu::ShowSetting>(0.4f);
+}
+
+void MainMenu::ShowSetting() {
+  SettingPage = true;
+  SetActive(SettingMenu, true);
+}
+
+void MainMenu::SettingClose() {
+  SetActive(SettingMenu, false);
+  Play(TransformAnimator, "Close");
+  invoke<&MainMenu::HideSetting>(0.5f);
+}
+
+void MainMenu::HideSetting() { SettingPage = false; }
+
+// ---- Settings ----------------------------------------------------------------------------------
+
+void MainMenu::ApplySound(bool on) {
+  engine::AudioListener::setVolume(on ? 1.0f : 0.0f);
+  if (VoiceBTN) VoiceBTN->color = on ? kSoundOn : kSoundOff;
+}
+
+void MainMenu::VoiceBtn() {
+  bool wasOn = Prefs::GetFloat("GameVolume") == 1.0f;
+  Prefs::SetFloat("GameVolume", wasOn ? 0.0f : 1.0f);
+  ApplySound(!wasOn);
+}
+
+void MainMenu::LanguageBtn(int type) {
+  Prefs::SetInt("Language", type);
+  for (auto& outline : LanguageBtns) {
+    if (outline) outline->setEnabled(false);
+  }
+  // An index outside the twelve languages marks no button.
+  if (type >= 0 && type < static_cast<int>(LanguageBtns.size()) && LanguageBtns[static_cast<size_t>(type)]) {
+    LanguageBtns[static_cast<size_t>(type)]->setEnabled(true);
+  }
+  std::vector<engine::GameObject*> labels;
+  engine::Objects::FindAllWithTag("Texts", labels);
+  for (engine::GameObject* label : labels) {
+    if (auto* reader = label->getComponent<TextReader>()) reader->SetLanguage();
+  }
+}
+
+void MainMenu::RateUs() {
+  bool android = engine::Application::platform() == engine::RuntimePlatform::Android;
+  engine::Application::openUrl(android ? RateURLAndroid : RateURLIOS);
+}
+
+void MainMenu::Leaderboard() {}
+void MainMenu::Achievement() {}
+
+void MainMenu::WatchVideo() {
+  if (AdManager::Instant) AdManager::Instant->ShowRewardedAd();
+  if (AnalyticsManager::Instant) AnalyticsManager::Instant->WatchVideoInMenu();
+}

@@ -1,0 +1,118 @@
+#include "Script/GUI/MenuManager.h"
+
+#include "Script/Ad/AdManager.h"
+#include "Script/Analytics/AnalyticsManager.h"
+#include "Script/Manager/GamePlay.h"
+#include "Script/Manager/TimeText.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using engine::Prefs;
+
+namespace {
+constexpr float kStarWidth = 128.0f;
+constexpr float kNewRecordDelay = 2.5f;
+
+void Enable(engine::Ref<engine::Image>& image, bool on) {
+  if (image) image->setEnabled(on);
+}
+
+void SetStars(engine::Ref<engine::Image>& strip, int level) {
+  if (!strip) return;
+  if (auto* rect = strip->gameObject().getComponent<engine::RectTransform>()) {
+    rect->setSize({static_cast<float>(level - 1) * kStarWidth, kStarWidth});
+  }
+}
+
+void SetActive(engine::Ref<engine::GameObject>& panel, bool on) {
+  if (panel) panel->setActive(on);
+}
+}  // namespace
+
+void MenuManager::MedalManager() {
+  int level = GamePlay::Level;
+  if (level >= 1 && level <= 7) {
+    SetStars(StarImage, level);
+    return;
+  }
+  Enable(StarImage, false);
+  switch (level) {
+    case 8: Enable(BronzeImage, true); break;
+    case 9: Enable(BronzeImage, false); Enable(SilverImage, true); break;
+    case 10: Enable(SilverImage, false); Enable(GoldImage, true); break;
+    case 11: Enable(GoldImage, false); Enable(PlatinumImage, true); break;
+    default: break;
+  }
+}
+
+void MenuManager::OverMedalManager() {
+  int level = GamePlay::Level;
+  if (level <= 0) return;
+  if (level <= 7) {
+    Enable(OverStarImage, true);
+    SetStars(OverStarImage, level);
+  } else if (level == 8) {
+    Enable(OverBronzeImage, true);
+  } else if (level == 9) {
+    Enable(OverSilverImage, true);
+  } else if (level == 10) {
+    Enable(OverGoldImage, true);
+  } else {
+    Enable(OverPlatinumImage, true);
+  }
+}
+
+void MenuManager::GameOver() {
+  SetActive(PlayMenu, false);
+  SetActive(GameOverMenu, true);
+  int gameType = Prefs::GetInt("GameType");
+  if (OverTimeRecord) OverTimeRecord->setEnabled(true);
+  if (gameType == 1) {
+    if (OverTimeRecord) OverTimeRecord->setText(MinutesSeconds(GamePlay::TimeRecord));
+    if (GamePlay::TimeRecord > Prefs::GetFloat("TimeRecord")) {
+      Prefs::SetFloat("TimeRecord", GamePlay::TimeRecord);
+      invoke<&MenuManager::ShowNewRecord>(kNewRecordDelay);
+    }
+    return;
+  }
+  OverMedalManager();
+  if (OverTimeRecord) OverTimeRecord->setText(std::to_string(GamePlay::Score));
+  if (GamePlay::Score > Prefs::GetInt("GameScore")) {
+    Prefs::SetInt("GameScore", GamePlay::Score);
+    invoke<&MenuManager::ShowNewRecord>(kNewRecordDelay);
+  }
+}
+
+void MenuManager::ShowNewRecord() {
+  if (NewRecord) NewRecord->setEnabled(true);
+}
+
+void MenuManager::Pause() {
+  SetActive(PauseMenu, true);
+  engine::Time::setScale(0.0f);
+}
+
+void MenuManager::Resume() {
+  SetActive(PauseMenu, false);
+  engine::Time::setScale(1.0f);
+}
+
+void MenuManager::Restart() {
+  engine::Time::setScale(1.0f);
+  int gameType = Prefs::GetInt("GameType");
+  if (gameType == 0) engine::Scenes::Load(2);
+  if (gameType == 1) engine::Scenes::Load(3);
+}
+
+void MenuManager::MainMenu() {
+  engine::Time::setScale(1.0f);
+  engine::Scenes::Load(1);
+  if (AdManager::Instant) AdManager::Instant->ShowAd();
+}
+
+void MenuManager::WatchVideo() {
+  if (AdManager::Instant) AdManager::Instant->ShowRewardedAd();
+  if (AnalyticsManager::Instant) AnalyticsManager::Instant->WatchVideoInGame();
+}

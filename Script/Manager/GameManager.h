@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+// Kept as the scenes' game manager object; it has no behaviour of its own.
+class GameManager : public engine::Behaviour {};

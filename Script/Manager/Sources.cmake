@@ -1,0 +1,4 @@
+list(APPEND SIREN_SCRIPT_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/Manager/GamePlay.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Manager/TimeText.cpp
+)

@@ -1,0 +1,5 @@
+list(APPEND SIREN_SCRIPT_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/Player/Bullet.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Player/Car.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Player/WeaponTarget.cpp
+)

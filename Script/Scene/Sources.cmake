@@ -1,0 +1,3 @@
+list(APPEND SIREN_SCRIPT_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/Scene/Waypoint.cpp
+)

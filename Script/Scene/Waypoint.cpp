@@ -1,0 +1,64 @@
+#include "Script/Scene/Waypoint.h"
+
+#include "Script/AI/NpcCar.h"
+#include "engine/core/Engine.h"
+
+namespace {
+constexpr float kOutOfSight = 35.0f;
+constexpr float kRemeasureEvery = 1.5f;
+}  // namespace
+
+engine::Transform* Waypoint::Target(int index) const {
+  if (index < 0 || index >= static_cast<int>(Targets.size())) return nullptr;
+  return Targets[static_cast<size_t>(index)].get();
+}
+
+void Waypoint::OnStart() {
+  for (size_t i = 0; i < CurrentCars.size() && i < StartPoint.size(); ++i) {
+    NpcCar* car = CurrentCars[i] ? CurrentCars[i]->getComponent<NpcCar>() : nullptr;
+    if (car) car->Option(StartPoint[i], this);
+  }
+  invokeRepeating<&Waypoint::Check>(2.0f, 2.0f);
+}
+
+void Waypoint::SetPlayer() {
+  engine::GameObject* player = engine::Objects::FindWithTag("Player");
+  _player = player ? &player->transform() : nullptr;
+}
+
+void Waypoint::Check() {
+  if (!_player) SetPlayer();
+  if (!_player) return;
+  for (size_t i = 0; i < CurrentCars.size(); ++i) {
+    if (!CurrentCars[i] && !inGenerate) startRoutine(GenerateCar(static_cast<int>(i)));
+  }
+}
+
+engine::Transform* Waypoint::SpawnPointFor(int num) const {
+  if (num < 0 || num >= static_cast<int>(StartPoint.size())) return nullptr;
+  int p = StartPoint[static_cast<size_t>(num)] - 1;
+  if (p < 0) p = static_cast<int>(Targets.size()) - 1;
+  return Target(p);
+}
+
+engine::Routine Waypoint::GenerateCar(int num) {
+  inGenerate = true;
+  engine::Transform* spawn = SpawnPointFor(num);
+  // A slot without a start point or a route without templates has nothing to place.
+  if (!spawn || CarsPrefabs.empty()) {
+    inGenerate = false;
+    co_return;
+  }
+  // A player who is gone meanwhile keeps the replacement waiting.
+  while (!_player || engine::Distance(_player->position(), spawn->position()) < kOutOfSight) {
+    co_await engine::WaitSeconds{kRemeasureEvery};
+  }
+  int pick = engine::Random::Range(0, static_cast<int>(CarsPrefabs.size()));
+  const engine::Template* tpl = CarsPrefabs[static_cast<size_t>(pick)];
+  inGenerate = false;
+  if (!tpl) co_return;
+  engine::Quat turned = spawn->rotation() * engine::AngleAxis(180.0f, engine::kUp);
+  engine::GameObject& car = engine::Objects::Instantiate(*tpl, spawn->position(), turned);
+  if (NpcCar* npc = car.getComponent<NpcCar>()) npc->Option(StartPoint[static_cast<size_t>(num)], this);
+  CurrentCars[static_cast<size_t>(num)] = &car;
+}
