@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <map>
 
 namespace app {
 
@@ -16,6 +17,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
       ->check(CLI::PositiveNumber);
   cli.add_flag("--summary", out.summary, "Print one JSON line with the game's figures on exit");
   cli.add_flag("--print-prefs", out.printPrefs, "Print every stored key as one JSON object and exit");
+  cli.add_option("--mode", out.mode, "Start this mode as soon as the menu opens: sd (Search and Destroy) or survival")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"sd", 0}, {"survival", 1}}));
+  cli.add_flag("--bot", out.bot, "Let the built-in driver play through the sticks");
   auto* full = cli.add_flag("--fullscreen", out.fullscreen, "Open the window desktop-sized and borderless");
   bool windowed = false;
   cli.add_flag("--windowed", windowed, "Open a normal window (the default)")->excludes(full);

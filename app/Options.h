@@ -18,6 +18,9 @@ struct Options {
   int height = 720;
   std::string screenshot;
   double screenshotAt = 0.0;
+  /// -1: no shortcut; 0 Search and Destroy, 1 Survival, started as soon as the menu opens.
+  int mode = -1;
+  bool bot = false;
 };
 
 /// Parses argv. Returns the exit status to leave with at once (0 after --help or --version, 2 after

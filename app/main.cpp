@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/DataDir.h"
+#include "app/ModeShortcut.h"
 #include "app/Options.h"
 #include "app/Summary.h"
 #include "content/Scenes.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   // Nobody can press an ad's close button in a headless run, so its cards close themselves.
   engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
+  if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
   int status = options.headless ? RunHeadless(engine, options) : RunWindowed(engine, window, options);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.summary) std::cout << app::Summary(engine, wall) << std::endl;
