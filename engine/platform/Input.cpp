@@ -23,7 +23,7 @@ struct State {
   std::array<bool, static_cast<size_t>(Key::Count)> down{};
   std::array<bool, static_cast<size_t>(GamepadButton::Count)> padHeld{};
   std::array<bool, static_cast<size_t>(GamepadButton::Count)> padDown{};
-  float stickX = 0.0f;
+  std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
   State() { fingers.reserve(kMaxFingers); }
 };
 
@@ -62,11 +62,21 @@ Touch Input::touch(int i) {
 bool Input::getKey(Key key) { return key < Key::Count && state().held[index(key)]; }
 bool Input::getKeyDown(Key key) { return key < Key::Count && state().down[index(key)]; }
 
+namespace {
+float KeyAxis(Key plus, Key plusArrow, Key minus, Key minusArrow) {
+  return ((Input::getKey(plus) || Input::getKey(plusArrow)) ? 1.0f : 0.0f) -
+         ((Input::getKey(minus) || Input::getKey(minusArrow)) ? 1.0f : 0.0f);
+}
+}  // namespace
+
 float Input::getAxis(std::string_view name) {
-  if (name != "Horizontal") return 0.0f;
-  float keys = ((getKey(Key::D) || getKey(Key::Right)) ? 1.0f : 0.0f) -
-               ((getKey(Key::A) || getKey(Key::Left)) ? 1.0f : 0.0f);
-  return std::clamp(keys + state().stickX, -1.0f, 1.0f);
+  if (name == "Horizontal") {
+    return std::clamp(KeyAxis(Key::D, Key::Right, Key::A, Key::Left) + gamepadAxis(GamepadAxis::LeftX), -1.0f, 1.0f);
+  }
+  if (name == "Vertical") {
+    return std::clamp(KeyAxis(Key::W, Key::Up, Key::S, Key::Down) + gamepadAxis(GamepadAxis::LeftY), -1.0f, 1.0f);
+  }
+  return 0.0f;
 }
 
 bool Input::getButton(std::string_view name) {
@@ -126,7 +136,15 @@ void Input::setGamepadButton(GamepadButton button, bool down) {
   s.padHeld[index(button)] = down;
 }
 
-void Input::setGamepadStickX(float x) { state().stickX = std::clamp(x, -1.0f, 1.0f); }
+void Input::setGamepadAxis(GamepadAxis axis, float value) {
+  if (axis >= GamepadAxis::Count) return;
+  float lo = axis == GamepadAxis::RightTrigger ? 0.0f : -1.0f;
+  state().axes[static_cast<size_t>(axis)] = std::clamp(value, lo, 1.0f);
+}
+
+float Input::gamepadAxis(GamepadAxis axis) {
+  return axis < GamepadAxis::Count ? state().axes[static_cast<size_t>(axis)] : 0.0f;
+}
 
 void Input::beginFrame(float unscaledDelta) {
   State& s = state();
@@ -150,7 +168,7 @@ void Input::reset() {
   s.down.fill(false);
   s.padHeld.fill(false);
   s.padDown.fill(false);
-  s.stickX = 0.0f;
+  s.axes.fill(0.0f);
 }
 
 }  // namespace engine

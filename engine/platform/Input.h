@@ -31,6 +31,8 @@ enum class Key : uint8_t {
 };
 
 enum class GamepadButton : uint8_t { South, East, West, North, Back, Start, Count };
+/// The gamepad's analogue inputs: sticks in -1..1 (y up), the trigger in 0..1.
+enum class GamepadAxis : uint8_t { LeftX, LeftY, RightTrigger, Count };
 
 class Input {
  public:
@@ -43,8 +45,8 @@ class Input {
   static bool getKey(Key key);
   /// The key went down in this frame.
   static bool getKeyDown(Key key);
-  /// The named axis in -1..1. "Horizontal": A/D, left/right arrows, gamepad left stick x.
-  /// Unknown names read 0.
+  /// The named axis in -1..1. "Horizontal": A/D, left/right arrows, gamepad left stick x;
+  /// "Vertical": W/S, up/down arrows, gamepad left stick y (up positive). Unknown names read 0.
   static float getAxis(std::string_view name);
   /// The named button is held. "Jump": Space or the gamepad's south button. Unknown names: false.
   static bool getButton(std::string_view name);
@@ -60,8 +62,9 @@ class Input {
   static void cancelTouches();
   static void setKey(Key key, bool down);
   static void setGamepadButton(GamepadButton button, bool down);
-  /// Left stick x in -1..1, after the dead zone.
-  static void setGamepadStickX(float x);
+  /// An analogue input after the dead zone: sticks -1..1 with y up, the trigger 0..1.
+  static void setGamepadAxis(GamepadAxis axis, float value);
+  static float gamepadAxis(GamepadAxis axis);
 
   /// Starts a frame: ended touches go, the others become stationary, "went down" flags clear.
   static void beginFrame(float unscaledDelta);

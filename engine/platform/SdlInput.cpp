@@ -95,10 +95,17 @@ void handleGamepad(const SDL_Event& e) {
         SDL_GameControllerClose(it->second);
         gamepads().erase(it);
       }
-      Input::setGamepadStickX(0.0f);
+      for (GamepadAxis axis : {GamepadAxis::LeftX, GamepadAxis::LeftY, GamepadAxis::RightTrigger}) {
+        Input::setGamepadAxis(axis, 0.0f);
+      }
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Input::setGamepadStickX(stickValue(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Input::setGamepadAxis(GamepadAxis::LeftX, stickValue(e.caxis.value));
+      // SDL's stick y grows downward; the game's grows up the screen.
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Input::setGamepadAxis(GamepadAxis::LeftY, -stickValue(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        Input::setGamepadAxis(GamepadAxis::RightTrigger, stickValue(e.caxis.value));
+      }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
