@@ -52,8 +52,9 @@ class NavMeshSystem : public System {
   void physicsStep(float dt) override;
   /// A scene's mesh belongs to it alone.
   void sceneUnloaded() override { clear(); }
-  /// Steering sets the bodies' velocities, so it runs before the physics layer simulates.
-  int order() const override { return -10; }
+  /// Steering sets the bodies' velocities, so it runs before the physics layer (order -100)
+  /// simulates them in the same step.
+  int order() const override { return -200; }
 
  private:
   friend class NavAgent;
