@@ -1,0 +1,218 @@
+#include "engine/nav/NavMeshSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/detail/NavBake.h"
+#include "engine/nav/detail/NavCrowd.h"
+#include "engine/nav/detail/NavQuery.h"
+
+namespace engine {
+
+namespace {
+// A destination set every step slides the end of the path; a full search now and then keeps the
+// path from trailing every twist the target took.
+constexpr float kFullPlanInterval = 1.0f;
+constexpr float kMinTurningSpeed = 0.1f;  // slower than this the heading is noise, so it is kept
+constexpr float kStartSearch = 2.0f;      // how far from the mesh isStraightPathClear's start may lie
+
+NavBodyDriverFactory& BodyDriverFactory() {
+  static NavBodyDriverFactory factory;
+  return factory;
+}
+
+// The turn, in degrees, toward the direction of travel that fits in `maxDegrees`.
+float TurnToward(float currentYaw, Vec3 velocity, float maxDegrees) {
+  if (glm::length(Vec2(velocity.x, velocity.z)) < kMinTurningSpeed) return 0.0f;
+  float heading = std::atan2(velocity.x, velocity.z) * kRad2Deg;
+  float delta = std::remainder(heading - currentYaw, 360.0f);
+  return Clamp(delta, -maxDegrees, maxDegrees);
+}
+}  // namespace
+
+struct NavMeshSystem::Impl {
+  std::vector<float> vertices;  // x, y, z per vertex
+  std::vector<int> triangles;
+  std::unique_ptr<detail::NavQuery> query;
+  std::unique_ptr<detail::NavCrowd> crowd;  // declared after the query it steers on, so freed first
+
+  detail::CrowdAgentParams paramsOf(const NavAgent& a, float height, float speed) const {
+    return {speed, a.acceleration, a.radius, height};
+  }
+};
+
+NavMeshSystem::NavMeshSystem() : impl_(std::make_unique<Impl>()) {}
+NavMeshSystem::~NavMeshSystem() = default;
+
+NavMeshSystem& NavMeshSystem::get() {
+  Engine& engine = Engine::current();
+  if (NavMeshSystem* system = engine.system<NavMeshSystem>()) return *system;
+  return engine.addSystem(std::make_unique<NavMeshSystem>());
+}
+
+void NavMeshSystem::addWalkableGeometry(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices) {
+  const size_t base = impl_->vertices.size() / 3;
+  for (Vec3 v : vertices) impl_->vertices.insert(impl_->vertices.end(), {v.x, v.y, v.z});
+  size_t skipped = indices.size() % 3 ? 1 : 0;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    if (std::max({indices[i], indices[i + 1], indices[i + 2]}) >= vertices.size()) {
+      ++skipped;
+      continue;
+    }
+    for (size_t k = 0; k < 3; ++k) impl_->triangles.push_back(static_cast<int>(base + indices[i + k]));
+  }
+  if (skipped) {
+    LogWarning("navigation: skipped " + std::to_string(skipped) + " walkable triangle(s) with missing vertices");
+  }
+}
+
+bool NavMeshSystem::bake(const NavBakeSettings& settings) {
+  settings_ = settings;
+  impl_->crowd.reset();
+  impl_->query.reset();
+  for (NavAgent* a : agents_) a->crowdSlot_ = -1;
+  detail::NavTileData tile = detail::BakeNavTile(impl_->vertices, impl_->triangles, settings);
+  if (!tile) return false;
+  auto query = std::make_unique<detail::NavQuery>();
+  auto crowd = query->load(std::move(tile)) ? std::make_unique<detail::NavCrowd>(*query) : nullptr;
+  if (!crowd || !crowd->valid()) {
+    LogWarning("navigation: the baked mesh could not be loaded");
+    return false;
+  }
+  impl_->query = std::move(query);
+  impl_->crowd = std::move(crowd);
+  for (NavAgent* a : agents_) place(*a);
+  return true;
+}
+
+bool NavMeshSystem::hasMesh() const { return impl_->crowd != nullptr; }
+
+std::optional<Vec3> NavMeshSystem::findNearest(Vec3 point, float maxDistance) const {
+  if (!impl_->query) return std::nullopt;
+  std::optional<detail::NavPoint> found = impl_->query->nearest(point, maxDistance);
+  if (!found) return std::nullopt;
+  return found->position;
+}
+
+bool NavMeshSystem::isStraightPathClear(Vec3 from, Vec3 to) const {
+  return impl_->query && impl_->query->straightPathClear(from, to, kStartSearch);
+}
+
+void NavMeshSystem::clear() {
+  impl_->crowd.reset();
+  impl_->query.reset();
+  impl_->vertices.clear();
+  impl_->triangles.clear();
+  for (NavAgent* a : agents_) a->crowdSlot_ = -1;
+}
+
+void NavMeshSystem::addAgent(NavAgent& agent) {
+  agents_.push_back(&agent);
+  if (impl_->crowd) place(agent);
+}
+
+void NavMeshSystem::removeAgent(NavAgent& agent) {
+  if (agent.crowdSlot_ >= 0 && impl_->crowd) impl_->crowd->remove(agent.crowdSlot_);
+  agent.crowdSlot_ = -1;
+  agent.body_.reset();
+  agent.bodyResolved_ = false;
+  std::erase(agents_, &agent);
+}
+
+void NavMeshSystem::place(NavAgent& agent) {
+  agent.crowdSlot_ =
+      impl_->crowd->add(agent.transform().position(), impl_->paramsOf(agent, settings_.agentHeight, agent.speed));
+  if (agent.crowdSlot_ < 0) {
+    LogWarning("navigation: more than " + std::to_string(detail::NavCrowd::kMaxAgents) + " agents; '" +
+               agent.gameObject().name() + "' stays where it is");
+  }
+  agent.destinationPending_ = agent.hasDestination_;
+}
+
+void NavMeshSystem::warp(NavAgent& agent, Vec3 position) {
+  if (agent.crowdSlot_ < 0 || !impl_->crowd) return;
+  if (!impl_->crowd->place(agent.crowdSlot_, position)) return;
+  if (!agent.body_) agent.transform().setPosition(impl_->crowd->position(agent.crowdSlot_));
+  agent.destinationPending_ = agent.hasDestination_;
+}
+
+void NavMeshSystem::physicsStep(float dt) {
+  if (!impl_->crowd) return;
+  for (NavAgent* a : agents_) prepare(*a, dt);
+  impl_->crowd->update(dt);
+  for (NavAgent* a : agents_) move(*a, dt);
+}
+
+void NavMeshSystem::prepare(NavAgent& a, float dt) {
+  if (!a.bodyResolved_) {
+    // Looked up at the first step rather than when switched on, so the body may be added after the agent.
+    a.body_ = BodyDriverFactory() ? BodyDriverFactory()(a.gameObject()) : nullptr;
+    a.bodyResolved_ = true;
+  }
+  if (a.crowdSlot_ < 0) return;
+  detail::NavCrowd& crowd = *impl_->crowd;
+  const int slot = a.crowdSlot_;
+  Vec3 at = a.body_ ? a.body_->position() : a.transform().position();
+  // An agent off the mesh, or whose object was carried far away, starts afresh where the object is.
+  bool lost = !crowd.walking(slot) || !crowd.follow(slot, at);
+  if (lost && !crowd.walking(slot) && !crowd.place(slot, at)) return;
+  if (lost) a.destinationPending_ = a.hasDestination_;
+  if (a.body_) crowd.setVelocity(slot, a.body_->velocity());
+  a.sinceFullPlan_ += dt;
+  if (a.destinationPending_) {
+    a.destinationPending_ = false;
+    if (auto r = crowd.retarget(slot, a.destination_, a.sinceFullPlan_ < kFullPlanInterval)) {
+      a.destination_ = r->destination;
+      if (r->fullPlan) a.sinceFullPlan_ = 0.0f;
+    }
+  }
+  crowd.setParams(slot, impl_->paramsOf(a, settings_.agentHeight, allowedSpeed(a)));
+}
+
+// The top speed from which the agent still halts at its stopping distance by braking at full
+// acceleration, so it neither overshoots nor crawls in.
+float NavMeshSystem::allowedSpeed(const NavAgent& a) const {
+  if (!a.hasDestination_) return a.speed;
+  float room = impl_->crowd->remainingDistance(a.crowdSlot_) - a.stoppingDistance;
+  if (room <= 0.0f) return 0.0f;
+  return std::min(a.speed, std::sqrt(2.0f * std::max(a.acceleration, 0.0f) * room));
+}
+
+void NavMeshSystem::move(NavAgent& a, float dt) {
+  if (a.crowdSlot_ < 0 || !impl_->crowd->walking(a.crowdSlot_)) return;
+  Vec3 v = impl_->crowd->velocity(a.crowdSlot_);
+  if (a.body_) {
+    a.body_->setVelocity(Vec3(v.x, a.body_->velocity().y, v.z));
+    a.body_->setYawRate(TurnToward(Yaw(a.body_->rotation()), v, a.angularSpeed * dt) / dt);
+    return;
+  }
+  Transform& t = a.transform();
+  t.setPosition(impl_->crowd->position(a.crowdSlot_));
+  float turn = TurnToward(Yaw(t.rotation()), v, a.angularSpeed * dt);
+  if (turn != 0.0f) t.setRotation(AngleAxis(turn, kUp) * t.rotation());
+}
+
+float NavMeshSystem::remainingDistance(const NavAgent& agent) const {
+  return isOnNavMesh(agent) ? impl_->crowd->remainingDistance(agent.crowdSlot_) : 0.0f;
+}
+
+Vec3 NavMeshSystem::desiredVelocity(const NavAgent& agent) const {
+  return isOnNavMesh(agent) ? impl_->crowd->desiredVelocity(agent.crowdSlot_) : Vec3(0.0f);
+}
+
+Vec3 NavMeshSystem::crowdVelocity(const NavAgent& agent) const {
+  return isOnNavMesh(agent) ? impl_->crowd->velocity(agent.crowdSlot_) : Vec3(0.0f);
+}
+
+bool NavMeshSystem::isOnNavMesh(const NavAgent& agent) const {
+  return agent.crowdSlot_ >= 0 && impl_->crowd && impl_->crowd->walking(agent.crowdSlot_);
+}
+
+void NavAgent::setBodyDriverFactory(NavBodyDriverFactory factory) { BodyDriverFactory() = std::move(factory); }
+
+}  // namespace engine
