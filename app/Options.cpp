@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "engine/platform/HttpClient.h"
+
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
@@ -15,6 +17,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
       ->check(CLI::PositiveNumber);
   cli.add_flag("--summary", out.summary, "Print one JSON line with the game's figures on exit");
   cli.add_flag("--print-prefs", out.printPrefs, "Print every stored key as one JSON object and exit");
+  cli.add_option("--location-url", out.locationUrl, "Base address of the location service asked on first launch")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](const std::string& url) {
+            return engine::HttpClient::isWebAddress(url) ? "" : "only http:// and https:// addresses are accepted";
+          },
+          "URL"));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "Script/Language/Language.h"
+
 namespace app {
 
 /// The command line, as documented in the README.
@@ -13,6 +15,7 @@ struct Options {
   std::optional<double> seconds;
   bool summary = false;
   bool printPrefs = false;
+  std::string locationUrl = Language::kDefaultLocationUrl;
 };
 
 /// Parses argv. Returns the exit status to leave with at once (0 after --help or --version, 2 after

@@ -9,6 +9,8 @@
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/ThreadPool.h"
 
 namespace {
 
@@ -26,9 +28,7 @@ int RunHeadless(engine::Engine& engine, const app::Options& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   app::Options options;
   if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
 
@@ -45,10 +45,15 @@ int main(int argc, char** argv) {
   }
 
   auto start = std::chrono::steady_clock::now();
-  content::RegisterScenes(engine);
+  engine.addSystem(std::make_unique<engine::ThreadPool>());
+  content::RegisterScenes(engine, {.locationUrl = options.locationUrl});
   engine.loadSceneNow(0);
   int status = RunHeadless(engine, options);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.summary) std::cout << app::Summary(engine, wall) << std::endl;
   return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { engine::Application::quit(Run(argc, argv)); }
