@@ -5,6 +5,8 @@
 #include <iostream>
 #include <map>
 
+#include "engine/platform/HttpClient.h"
+
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
@@ -17,6 +19,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
       ->check(CLI::PositiveNumber);
   cli.add_flag("--summary", out.summary, "Print one JSON line with the game's figures on exit");
   cli.add_flag("--print-prefs", out.printPrefs, "Print every stored key as one JSON object and exit");
+  cli.add_option("--location-url", out.locationUrl, "Base address of the location service asked on first launch")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](const std::string& url) {
+            return engine::HttpClient::isWebAddress(url) ? "" : "only http:// and https:// addresses are accepted";
+          },
+          "URL"));
   cli.add_option("--mode", out.mode, "Start this mode as soon as the menu opens: sd (Search and Destroy) or survival")
       ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"sd", 0}, {"survival", 1}}));
   cli.add_flag("--bot", out.bot, "Let the built-in driver play through the sticks");

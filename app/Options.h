@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "Script/Language/Language.h"
+
 namespace app {
 
 /// The command line, as documented in the README.
@@ -21,6 +23,7 @@ struct Options {
   /// -1: no shortcut; 0 Search and Destroy, 1 Survival, started as soon as the menu opens.
   int mode = -1;
   bool bot = false;
+  std::string locationUrl = Language::kDefaultLocationUrl;
 };
 
 /// Parses argv. Returns the exit status to leave with at once (0 after --help or --version, 2 after

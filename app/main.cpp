@@ -11,8 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/LocalAdService.h"
+#include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -26,14 +28,14 @@ std::unique_ptr<engine::PreferenceStore> OpenPrefs(const std::filesystem::path& 
   return engine::SqlitePreferenceStore::Open(dataDir / "prefs.db");
 }
 
-void StartGame(engine::Engine& engine) {
-  content::RegisterScenes(engine);
+void StartGame(engine::Engine& engine, const app::Options& options) {
+  content::RegisterScenes(engine, {.locationUrl = options.locationUrl});
   engine.loadSceneNow(0);
 }
 
 int RunHeadless(engine::Engine& engine, const app::Options& options) {
   engine.addSystem(engine::RenderSystem::createNull());
-  StartGame(engine);
+  StartGame(engine, options);
   // --seconds counts frames, whatever the time scale, so a paused game still ends.
   long frames = options.seconds ? static_cast<long>(*options.seconds * 60.0 + 0.5) : -1;
   for (long i = 0; frames < 0 || i < frames; ++i) engine.frame(kHeadlessFrame);
@@ -47,7 +49,7 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
   auto gl = engine::RenderSystem::createGl();
   if (!gl) return 1;
   engine::RenderSystem& renderer = engine.addSystem(std::move(gl));
-  StartGame(engine);
+  StartGame(engine, options);
   int status = 0;
   engine::RunFrameLoop(engine, *window, [&] {
     const engine::GameTime& t = engine.time();
@@ -63,7 +65,7 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   app::Options options;
   if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
 
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   }
   auto start = std::chrono::steady_clock::now();
   // Nobody can press an ad's close button in a headless run, so its cards close themselves.
+  engine.addSystem(std::make_unique<engine::ThreadPool>());
   engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
   if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
   int status = options.headless ? RunHeadless(engine, options) : RunWindowed(engine, window, options);
@@ -85,3 +88,7 @@ int main(int argc, char** argv) {
   if (options.summary) std::cout << app::Summary(engine, wall) << std::endl;
   return status;
 }
+
+// Leaves through Application::quit, so a location lookup still running on a worker cannot race the
+// process's teardown.
+int main(int argc, char** argv) { engine::Application::quit(Run(argc, argv)); }

@@ -25,6 +25,9 @@ class Application {
   static void setUrlOpener(std::function<void(const std::string&)> opener);
   /// Starts the system's opener for `url` (xdg-open), without a shell; false if it could not start.
   static bool spawnSystemOpener(const std::string& url);
+  /// Flushes the standard streams and ends the process without running exit handlers: a worker
+  /// still inside a web request at quit must not meet libraries that are being torn down.
+  [[noreturn]] static void quit(int status);
 };
 
 }  // namespace engine

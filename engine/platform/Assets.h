@@ -1,0 +1,18 @@
+#pragma once
+// The game's data files (the city, car tuning, the text table), read from the assets folder.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Assets {
+ public:
+  /// Where the data file `name` lives.
+  static std::filesystem::path path(std::string_view name);
+  /// The whole file as text, or nothing when it cannot be read.
+  static std::optional<std::string> readText(std::string_view name);
+};
+
+}  // namespace engine
