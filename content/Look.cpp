@@ -78,7 +78,7 @@ engine::TexturePtr MakeAsphalt() {
   return Paint(kSize, kSize, [](int x, int y) {
     float patch = ValueNoise(x, y, kSize, 4, 7);
     float grain = Hash(x, y, 8);
-    float v = 0.78f + 0.1f * patch + 0.12f * (grain - 0.5f);
+    float v = 0.84f + 0.05f * patch + 0.08f * (grain - 0.5f);
     return engine::Vec4{v, v, v * 1.02f, 1.0f};
   });
 }
