@@ -2,12 +2,11 @@
 
 #include "content/AdCard.h"
 #include "content/Layers.h"
+#include "content/NavBodies.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
@@ -16,33 +15,6 @@
 namespace content {
 
 namespace {
-
-// Navigation agents on cars steer the car's body, so contacts see the speed they really drive at.
-class RigidBodyDriver : public engine::NavBodyDriver {
- public:
-  explicit RigidBodyDriver(engine::RigidBody& body) : body_(&body) {}
-  engine::Vec3 position() const override { return body_ ? body_->position() : engine::Vec3(0.0f); }
-  engine::Quat rotation() const override { return body_ ? body_->rotation() : engine::Quat(1, 0, 0, 0); }
-  engine::Vec3 velocity() const override { return body_ ? body_->velocity() : engine::Vec3(0.0f); }
-  void setVelocity(engine::Vec3 velocity) override {
-    if (body_) body_->setVelocity(velocity);
-  }
-  // Yaw turns clockwise seen from above, which is a positive turn about +y in this world.
-  void setYawRate(float degreesPerSecond) override {
-    if (!body_) return;
-    engine::Vec3 spin = body_->angularVelocity();
-    body_->setAngularVelocity({spin.x, degreesPerSecond * engine::kDeg2Rad, spin.z});
-  }
-
- private:
-  engine::Ref<engine::RigidBody> body_;
-};
-
-std::unique_ptr<engine::NavBodyDriver> DriverFor(engine::GameObject& object) {
-  engine::RigidBody* body = object.getComponent<engine::RigidBody>();
-  if (!body) return nullptr;
-  return std::make_unique<RigidBodyDriver>(*body);
-}
 
 engine::PointerPhase PhaseOf(engine::TouchPhase phase) {
   switch (phase) {
@@ -75,7 +47,7 @@ void AddEngineSystems(engine::Engine& engine, bool headless) {
   SetCollisionMatrix(*physics);
   engine.addSystem(std::move(physics));
   engine.addSystem(std::make_unique<engine::NavMeshSystem>());
-  engine::NavAgent::setBodyDriverFactory(DriverFor);
+  DriveAgentBodies();
   engine.addSystem(headless ? engine::AudioSystem::Null() : engine::AudioSystem::Device());
   engine.addSystem(std::make_unique<engine::UiSystem>());
   engine.addSystem(std::make_unique<PointerFeed>());

@@ -1,7 +1,5 @@
 #include "Script/Language/Language.h"
 
-#include "engine/ui/Font.h"
-
 #include <array>
 #include <utility>
 
@@ -11,6 +9,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/ThreadPool.h"
+#include "engine/ui/Font.h"
 
 using engine::Prefs;
 
