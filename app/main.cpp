@@ -8,7 +8,9 @@
 #include "app/RunStats.h"
 #include "app/Options.h"
 #include "app/Summary.h"
+#include "content/City.h"
 #include "content/Scenes.h"
+#include "content/Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
@@ -35,7 +37,7 @@ void StartGame(engine::Engine& engine, const app::Options& options) {
 }
 
 int RunHeadless(engine::Engine& engine, const app::Options& options) {
-  engine.addSystem(engine::RenderSystem::createNull());
+  content::AddEngineSystems(engine, true);
   StartGame(engine, options);
   // --seconds counts frames, whatever the time scale, so a paused game still ends.
   long frames = options.seconds ? static_cast<long>(*options.seconds * 60.0 + 0.5) : -1;
@@ -49,6 +51,7 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
   if (!window) return 1;
   auto gl = engine::RenderSystem::createGl();
   if (!gl) return 1;
+  content::AddEngineSystems(engine, false);
   engine::RenderSystem& renderer = engine.addSystem(std::move(gl));
   StartGame(engine, options);
   int status = 0;
@@ -93,4 +96,12 @@ static int Run(int argc, char** argv) {
 
 // Leaves through Application::quit, so a location lookup still running on a worker cannot race the
 // process's teardown.
-int main(int argc, char** argv) { engine::Application::quit(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  int status = 1;
+  try {
+    status = Run(argc, argv);
+  } catch (const content::CityMapError& error) {
+    std::cerr << "siren-city: the city map cannot be read: " << error.what() << std::endl;
+  }
+  engine::Application::quit(status);
+}
