@@ -1,0 +1,6 @@
+list(APPEND SIREN_SCRIPT_TESTS
+  ${CMAKE_CURRENT_SOURCE_DIR}/Player/PlayerScene.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Player/DrivingTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Player/WeaponTest.cpp
+)
+list(APPEND SIREN_SCRIPT_TEST_LIBS test_world)
