@@ -53,12 +53,8 @@ void Car::OnCreate() {
   MoveStick = FindStick("MoveStick");
   ShootStick = FindStick("ShootStick");
   m_Rigidbody = gameObject().getComponent<engine::RigidBody>();
-  // The wheel joins its body only when it is switched on, which in a template comes after this
-  // script's creation, so the body is looked up through the wheel's parents.
   if (m_WheelColliders[0]) {
-    if (auto* body = m_WheelColliders[0]->gameObject().getComponentInParent<engine::RigidBody>()) {
-      body->setCenterOfMass(m_CentreOfMassOffset);
-    }
+    if (engine::RigidBody* body = m_WheelColliders[0]->attachedRigidBody()) body->setCenterOfMass(m_CentreOfMassOffset);
   }
   if (engine::GameObject* controller = engine::Objects::FindWithTag("GameController")) {
     gamePlay = controller->getComponent<GamePlay>();
