@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -69,8 +70,23 @@ std::string Timestamp() {
   return buf;
 }
 
-// Opens the file and checks it; nullptr when it is not a healthy store.
-std::unique_ptr<SqlitePreferenceStore::Db> OpenChecked(const std::filesystem::path& file, std::string& error) {
+// A check that found the content wrong, as opposed to a medium that failed while it read: the
+// check reports read failures as rows too ("... error code=266"), and those must not cost the
+// player the file.
+bool IsDamage(int rc, int primary, const std::string& verdict) {
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return true;
+  if (rc != SQLITE_ROW) return false;
+  size_t at = verdict.find("error code=");
+  if (at == std::string::npos) return true;
+  int code = std::atoi(verdict.c_str() + at + 11);
+  return (code & 0xff) != SQLITE_IOERR && (code & 0xff) != SQLITE_NOMEM && (code & 0xff) != SQLITE_FULL;
+}
+
+// Opens the file and checks it; nullptr when it is not a healthy store. `damaged` tells a file whose
+// content is not a store (to be moved aside) from one the medium could not read or write (kept).
+std::unique_ptr<SqlitePreferenceStore::Db> OpenChecked(const std::filesystem::path& file, std::string& error,
+                                                       bool& damaged) {
+  damaged = false;
   auto db = std::make_unique<SqlitePreferenceStore::Db>();
   int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -80,15 +96,15 @@ std::unique_ptr<SqlitePreferenceStore::Db> OpenChecked(const std::filesystem::pa
   sqlite3_busy_timeout(db->handle, 2000);
   sqlite3_stmt* check = nullptr;
   std::string verdict;
-  if (sqlite3_prepare_v2(db->handle, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-      sqlite3_step(check) == SQLITE_ROW) {
-    verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-  } else {
-    verdict = sqlite3_errmsg(db->handle);
-  }
+  rc = sqlite3_prepare_v2(db->handle, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(check);
+  if (rc == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  int primary = sqlite3_extended_errcode(db->handle) & 0xff;
+  if (verdict.empty()) verdict = sqlite3_errmsg(db->handle);
   sqlite3_finalize(check);
   if (verdict != "ok") {
     error = verdict;
+    damaged = IsDamage(rc, primary, verdict);
     return nullptr;
   }
   if (!Exec(db->handle, "PRAGMA synchronous=FULL") ||
@@ -120,8 +136,9 @@ void LoadValues(sqlite3* db, std::map<std::string, PrefValue>& values) {
 
 std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file) {
   std::string error;
-  auto db = OpenChecked(file, error);
-  if (!db && std::filesystem::exists(file)) {
+  bool damaged = false;
+  auto db = OpenChecked(file, error, damaged);
+  if (!db && damaged) {
     std::filesystem::path aside = file;
     aside += ".damaged-" + Timestamp();
     std::error_code ec;
@@ -141,7 +158,7 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::filesyst
     }
     LogWarning("preference store " + file.string() + " is damaged (" + error + "); kept it as " + aside.string() +
                " and started with empty settings");
-    db = OpenChecked(file, error);
+    db = OpenChecked(file, error, damaged);
   }
   if (!db) {
     LogWarning("cannot open preference store " + file.string() + " (" + error +

@@ -1,0 +1,19 @@
+// A child process for the crash-safety test: commits purchase groups to the store as fast as it can
+// until it is killed. Group i stores the coins left, the bought car, the selection and a record.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Prefs.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  auto store = engine::SqlitePreferenceStore::Open(argv[1]);
+  for (int i = store->getInt("PlayerSelect") + 1;; ++i) {
+    store->group([&] {
+      store->setInt("CoinNumber", 100000 - i);
+      store->setInt("car_num_" + std::to_string(i), 1);
+      store->setInt("PlayerSelect", i);
+      store->setFloat("TimeRecord", static_cast<float>(i));
+    });
+  }
+}
