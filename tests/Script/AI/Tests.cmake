@@ -3,6 +3,8 @@ list(APPEND SIREN_SCRIPT_TESTS
   ${CMAKE_CURRENT_SOURCE_DIR}/AI/AgentBodyTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/AI/EnemyCarTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/AI/HelicopterTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/AI/NpcCarTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/AI/NpcControllerTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/AI/PoliceCarTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/AI/PoliceLightTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/AI/StaticCarTest.cpp
