@@ -11,11 +11,13 @@
 #include "content/City.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
+#include "content/Tuning.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
@@ -41,7 +43,10 @@ int RunHeadless(engine::Engine& engine, const app::Options& options) {
   StartGame(engine, options);
   // --seconds counts frames, whatever the time scale, so a paused game still ends.
   long frames = options.seconds ? static_cast<long>(*options.seconds * 60.0 + 0.5) : -1;
-  for (long i = 0; frames < 0 || i < frames; ++i) engine.frame(kHeadlessFrame);
+  for (long i = 0; frames < 0 || i < frames; ++i) {
+    engine::Input::beginFrame(kHeadlessFrame);
+    engine.frame(kHeadlessFrame);
+  }
   return 0;
 }
 
@@ -83,8 +88,8 @@ static int Run(int argc, char** argv) {
     return 0;
   }
   auto start = std::chrono::steady_clock::now();
-  // Nobody can press an ad's close button in a headless run, so its cards close themselves.
   engine.addSystem(std::make_unique<engine::ThreadPool>());
+  // Nobody can press an ad's close button in a headless run, so its cards close themselves.
   engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
   app::RunStats& stats = engine.addSystem(std::make_unique<app::RunStats>());
   if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
@@ -102,6 +107,8 @@ int main(int argc, char** argv) {
     status = Run(argc, argv);
   } catch (const content::CityMapError& error) {
     std::cerr << "siren-city: the city map cannot be read: " << error.what() << std::endl;
+  } catch (const content::ContentError& error) {
+    std::cerr << "siren-city: " << error.what() << std::endl;
   }
   engine::Application::quit(status);
 }
