@@ -3,11 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Script/Manager/GamePlay.h"
+#include "app/RunStats.h"
 #include "engine/core/Engine.h"
 
 namespace app {
 
-std::string Summary(engine::Engine& engine, double wallSeconds) {
+std::string Summary(engine::Engine& engine, const RunStats& stats, double wallSeconds) {
   const engine::GameTime& t = engine.time();
   nlohmann::ordered_json j;
   j["scene"] = engine.currentScene();
@@ -17,6 +18,9 @@ std::string Summary(engine::Engine& engine, double wallSeconds) {
   j["physics_steps"] = t.physicsSteps;
   j["wall_seconds"] = wallSeconds;
   j["objects"] = engine.world().objectCount();
+  j["peak_objects"] = stats.peakObjects();
+  j["realtime_factor"] = wallSeconds > 0.0 ? t.frameTime / wallSeconds : 0.0;
+  j["peak_rss_mb"] = RunStats::peakRssMb();
   // The running game, read from its controller; zeros outside a play scene.
   GamePlay* game = engine.world().findComponent<GamePlay>();
   j["mode"] = engine.prefs().getInt("GameType");

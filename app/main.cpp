@@ -7,6 +7,7 @@
 #include "app/DataDir.h"
 #include "app/DesktopControls.h"
 #include "app/ModeShortcut.h"
+#include "app/RunStats.h"
 #include "app/Options.h"
 #include "app/Summary.h"
 #include "content/Scenes.h"
@@ -84,12 +85,13 @@ static int Run(int argc, char** argv) {
   // Nobody can press an ad's close button in a headless run, so its cards close themselves.
   engine.addSystem(std::make_unique<engine::ThreadPool>());
   engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
+  app::RunStats& stats = engine.addSystem(std::make_unique<app::RunStats>());
   if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
   engine.addSystem(std::make_unique<app::DesktopControls>());
   if (options.bot) engine.addSystem(std::make_unique<app::Bot>());
   int status = options.headless ? RunHeadless(engine, options) : RunWindowed(engine, window, options);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (options.summary) std::cout << app::Summary(engine, wall) << std::endl;
+  if (options.summary) std::cout << app::Summary(engine, stats, wall) << std::endl;
   return status;
 }
 
