@@ -135,6 +135,7 @@ void Bot::passCorners(Vec3 position) {
 // preference for what lies ahead, so the car does not turn back into its chasers.
 Vec3 Bot::escapeGoal(Vec3 position) {
   police_.clear();
+  found_.clear();  // the search appends
   engine::Objects::FindAllWithTag("Enemy", found_);
   for (engine::GameObject* o : found_) {
     if (o->getComponent<PoliceCar>()) police_.push_back(o->transform().position());
@@ -164,11 +165,12 @@ float Bot::distanceToPolice(Vec3 point) const {
 }
 
 // Where the next moments of travel would leave the road (the harbour's edge, a corner taken too
-// fast) or pass the end of the planned way, the bot lets go of the stick, which brakes.
+// fast) or pass the end of the way to an escape goal, the bot lets go of the stick, which brakes.
 bool Bot::tooFastForTheRoad(Vec3 position, Vec3 velocity) const {
   Vec3 travel = Flat(velocity) * kLookAhead;
   if (glm::length(travel) <= kCautiousSpeed * kLookAhead) return false;
-  bool endAhead = nextCorner_ + 1 == path_.size() && glm::distance(Flat(position), Flat(path_.back())) < glm::length(travel);
+  // A chase's road ends at the enemy, which drives on: no reason to brake for it.
+  bool endAhead = !chasing_ && nextCorner_ + 1 == path_.size() && glm::distance(Flat(position), Flat(path_.back())) < glm::length(travel);
   return endAhead || !RoadReaches(position, position + travel);
 }
 
