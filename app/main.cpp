@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Bot.h"
 #include "app/DataDir.h"
+#include "app/DesktopControls.h"
 #include "app/ModeShortcut.h"
 #include "app/RunStats.h"
 #include "app/Options.h"
@@ -93,6 +95,8 @@ static int Run(int argc, char** argv) {
   engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
   app::RunStats& stats = engine.addSystem(std::make_unique<app::RunStats>());
   if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
+  engine.addSystem(std::make_unique<app::DesktopControls>());
+  if (options.bot) engine.addSystem(std::make_unique<app::Bot>());
   int status = options.headless ? RunHeadless(engine, options) : RunWindowed(engine, window, options);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.summary) std::cout << app::Summary(engine, stats, wall) << std::endl;
