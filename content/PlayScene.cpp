@@ -159,8 +159,9 @@ GamePlay& AddController(engine::World& world, const CityLayout& layout) {
 
 }  // namespace
 
-void BuildPlayScene(engine::World& world, int gameType) {
-  const CityLayout& layout = City();
+void BuildPlayScene(engine::World& world, int gameType) { BuildPlayScene(world, gameType, City()); }
+
+void BuildPlayScene(engine::World& world, int gameType, const CityLayout& layout) {
   BuildCity(world, layout);
   AddCityLight(world);
   BakeCityNavMesh(layout);

@@ -10,10 +10,14 @@ class MenuManager;
 
 namespace content {
 
+struct CityLayout;
+
 void BuildTitleScene(engine::World& world, const SceneSettings& settings);
 void BuildMenuScene(engine::World& world, const SceneSettings& settings);
 /// `gameType` 0 builds the Search and Destroy scene, 1 the Survival scene.
 void BuildPlayScene(engine::World& world, int gameType);
+/// The same on another layout (the benchmarks' city with more traffic).
+void BuildPlayScene(engine::World& world, int gameType, const CityLayout& layout);
 
 /// The play scene's screen: score, coins, health, sticks, banners, hints, the enemy arrow and the
 /// pause and game-over panels, wired into the controller's fields; returns the in-game menus.

@@ -10,6 +10,10 @@ Engine* gCurrent = nullptr;
 }
 
 namespace detail {
+int NextSystemSlot() {
+  static int next = 0;
+  return next++;
+}
 double GameClock() { return gCurrent ? gCurrent->time().frameTime : 0.0; }
 }  // namespace detail
 
@@ -21,6 +25,7 @@ Engine::Engine(uint64_t seed)
 
 Engine::~Engine() {
   world_.reset();  // scripts' OnDestroy may still reach the layers
+  systemSlots_.clear();
   systems_.clear();
   gCurrent = previous_;
 }

@@ -16,6 +16,16 @@ namespace engine {
 
 using SceneBuilder = std::function<void(World&)>;
 
+namespace detail {
+int NextSystemSlot();
+/// A small number per layer type, so a lookup is an index instead of a scan of casts.
+template <class S>
+int SystemSlot() {
+  static const int slot = NextSystemSlot();
+  return slot;
+}
+}  // namespace detail
+
 class Engine {
  public:
   static constexpr int kMaxPhysicsStepsPerFrame = 5;
@@ -39,7 +49,8 @@ class Engine {
   /// Plugs a layer into the frame; the engine owns it.
   template <class S>
   S& addSystem(std::unique_ptr<S> system);
-  /// The layer of type S, or nullptr.
+  /// The layer of type S, or nullptr. Scripts and components ask for layers every frame, so the
+  /// answer is kept per type until the next layer is added.
   template <class S>
   S* system() const;
 
@@ -74,6 +85,11 @@ class Engine {
   RandomGenerator random_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::vector<std::unique_ptr<System>> systems_;
+  struct CachedSystem {
+    bool known = false;
+    System* system = nullptr;
+  };
+  mutable std::vector<CachedSystem> systemSlots_;  // by detail::SystemSlot<S>()
   std::map<int, SceneBuilder> scenes_;
   int currentScene_ = -1;
   int pendingScene_ = -1;
@@ -86,15 +102,21 @@ S& Engine::addSystem(std::unique_ptr<S> system) {
   systems_.push_back(std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
+  systemSlots_.clear();
   return ref;
 }
 
 template <class S>
 S* Engine::system() const {
+  const auto slot = static_cast<size_t>(detail::SystemSlot<S>());
+  if (slot < systemSlots_.size() && systemSlots_[slot].known) return static_cast<S*>(systemSlots_[slot].system);
+  S* found = nullptr;
   for (const auto& s : systems_) {
-    if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    if ((found = dynamic_cast<S*>(s.get()))) break;
   }
-  return nullptr;
+  if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1);
+  systemSlots_[slot] = {true, found};
+  return found;
 }
 
 /// Scripts' access to the running engine's objects and scenes.

@@ -137,7 +137,7 @@ void World::refreshActive(GameObject& object, bool parentActive) {
     }
     if (!active) {
       for (auto& c : object.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopRoutines(*b);
+        if (auto* b = ComponentCast<Behaviour>(c.get())) stopRoutines(*b);
       }
     }
   }
@@ -253,7 +253,7 @@ void World::removeNow(const std::vector<GameObject*>& doomed) {
   for (GameObject* o : doomed) {
     for (auto& c : o->components_) {
       if (c->created_) c->OnDestroy();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (auto* b = ComponentCast<Behaviour>(c.get())) {
         scheduler_.cancelAll(*b);
         stopRoutines(*b);
       }

@@ -70,7 +70,7 @@ template <class Call>
 void ToBehaviours(GameObject& target, Call&& call) {
   const auto& components = target.components();
   for (size_t i = 0; i < components.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(components[i].get()); b && b->isActiveAndEnabled()) call(*b);
+    if (auto* b = ComponentCast<Behaviour>(components[i].get()); b && b->isActiveAndEnabled()) call(*b);
   }
 }
 

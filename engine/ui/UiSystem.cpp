@@ -22,7 +22,7 @@ namespace {
 
 bool HasHandler(const GameObject& object) {
   for (const auto& c : object.components()) {
-    if (c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
+    if (c->isActiveAndEnabled() && ComponentCast<PointerHandler>(c.get())) return true;
   }
   return false;
 }
@@ -39,7 +39,7 @@ template <class Call>
 void Deliver(GameObject& object, Call call) {
   for (const auto& c : object.components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<PointerHandler*>(c.get())) call(*h);
+    if (auto* h = ComponentCast<PointerHandler>(c.get())) call(*h);
   }
 }
 
@@ -98,7 +98,7 @@ void UiSystem::remove(Animator& animator) { std::erase(animators_, &animator); }
 void UiSystem::collect(const Canvas& canvas, std::vector<Graphic*>& out) const {
   auto visit = [&out](GameObject& object, float) {
     for (const auto& c : object.components()) {
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+      if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled()) out.push_back(g);
     }
   };
   Walk(canvas.gameObject(), 1.0f, visit);
@@ -144,7 +144,7 @@ const std::vector<UiQuad>& UiSystem::buildQuads() {
   for (const Canvas* canvas : canvases_) {
     auto visit = [this](GameObject& object, float alpha) {
       for (const auto& c : object.components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) AppendOutlined(*g, alpha, quads_);
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled()) AppendOutlined(*g, alpha, quads_);
       }
     };
     Walk(canvas->gameObject(), 1.0f, visit);

@@ -1,0 +1,136 @@
+// The whole game headless: loading a play scene, the bot playing each mode (its car kept whole so
+// the game reaches the high levels), the cost of twice the traffic, memory over a 30-minute game,
+// heap allocations per frame of steady play, and drawing a play-scene frame under a display.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "Script/Manager/GamePlay.h"
+#include "bench/game/AllocationCount.h"
+#include "bench/game/GameRun.h"
+#include "content/Systems.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+int PlaySceneOf(int mode) { return mode == bench::kSurvival ? 3 : 2; }
+
+// A fresh engine per load, so the scene is built from nothing but the process's shared caches
+// (the parsed city map, the templates); the first load in the process is reported on its own.
+void BM_LoadPlayScene(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  double first = -1.0;
+  for (auto _ : state) {
+    bench::GameRun game({.mode = mode});
+    game.engine().prefs().setInt("GameType", mode);
+    auto start = Clock::now();
+    game.engine().loadSceneNow(PlaySceneOf(mode));
+    double took = Seconds(start);
+    if (first < 0.0) first = took;
+    state.SetIterationTime(took);
+  }
+  state.counters["first_load_ms"] = first * 1000.0;
+}
+BENCHMARK(BM_LoadPlayScene)->Arg(bench::kSearchAndDestroy)->Arg(bench::kSurvival)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Game seconds per wall second of a whole bot game, from the start-up scene to far past level 10,
+// with `range(1)` times the traffic; allocations are counted over the steady part after a minute.
+constexpr double kGameSeconds = 240.0;
+constexpr double kWarmUp = 60.0;
+
+void BM_BotGame(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const int traffic = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    bench::GameRun game({.mode = mode, .trafficFactor = traffic});
+    auto start = Clock::now();
+    game.play(kWarmUp);
+    uint64_t allocations = bench::AllocationCount();
+    game.play(kGameSeconds - kWarmUp);
+    double wall = Seconds(start);
+    state.SetIterationTime(wall);
+    state.counters["realtime_factor"] = kGameSeconds / wall;
+    state.counters["ms_per_game_second"] = 1000.0 * wall / kGameSeconds;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocations) / ((kGameSeconds - kWarmUp) * 60.0);
+    state.counters["level"] = GamePlay::Level;
+    state.counters["police"] = GamePlay::PoliceNumber;
+    state.counters["objects"] = static_cast<double>(game.engine().world().objectCount());
+  }
+}
+BENCHMARK(BM_BotGame)
+    ->ArgsProduct({{bench::kSearchAndDestroy, bench::kSurvival}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Run it alone (--benchmark_filter=BM_LongGame) so the peak is this game's own.
+void BM_LongGame(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::GameRun game({.mode = bench::kSurvival});
+    game.play(60.0);
+    const double afterAMinute = bench::ResidentMb();
+    const double objectsAfterAMinute = static_cast<double>(game.engine().world().objectCount());
+    game.play(29.0 * 60.0);
+    state.counters["rss_1min_mb"] = afterAMinute;
+    state.counters["rss_30min_mb"] = bench::ResidentMb();
+    state.counters["peak_rss_mb"] = bench::PeakResidentMb();
+    state.counters["objects_1min"] = objectsAfterAMinute;
+    state.counters["objects_30min"] = static_cast<double>(game.engine().world().objectCount());
+    state.counters["routines_30min"] = static_cast<double>(game.engine().world().routineCount());
+  }
+}
+BENCHMARK(BM_LongGame)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Times the drawing layer's late frame alone: two layers on either side of it (the renderer runs
+// at order 1000) read the clock. The buffer swap, where the software rasteriser does its work, is
+// outside the frame and untimed.
+class Stopwatch : public engine::System {
+ public:
+  Stopwatch(Clock::time_point& mark, int order) : mark_(mark), order_(order) {}
+  void lateFrame(float, float) override { mark_ = Clock::now(); }
+  int order() const override { return order_; }
+
+ private:
+  Clock::time_point& mark_;
+  int order_;
+};
+
+void BM_DrawPlayScene(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("needs a display (run under Xvfb)");
+    return;
+  }
+  auto window = engine::Window::open({1280, 720, false, "bench"});
+  auto gl = window ? engine::RenderSystem::createGl() : nullptr;
+  if (!gl) {
+    state.SkipWithError("no GL 3.3 context");
+    return;
+  }
+  {
+    Clock::time_point before, after;
+    bench::GameRun game({.mode = bench::kSurvival});
+    engine::RenderSystem& renderer = game.engine().addSystem(std::move(gl));
+    game.engine().addSystem(std::make_unique<Stopwatch>(before, 999));
+    game.engine().addSystem(std::make_unique<Stopwatch>(after, 1001));
+    game.play(60.0);  // the chase is on: police, traffic, smoke and skid marks in view
+    double worst = 0.0;
+    for (auto _ : state) {
+      game.engine().frame(bench::kFrame);
+      double took = std::chrono::duration<double>(after - before).count();
+      worst = std::max(worst, took);
+      state.SetIterationTime(took);
+      window->swap();
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["instances"] = renderer.stats().instances;
+    state.counters["worst_ms"] = worst * 1000.0;
+  }
+}
+BENCHMARK(BM_DrawPlayScene)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(600);
+
+}  // namespace

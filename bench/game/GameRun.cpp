@@ -1,0 +1,93 @@
+#include "bench/game/GameRun.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "Script/Manager/GamePlay.h"
+#include "Script/Player/Car.h"
+#include "app/Bot.h"
+#include "app/DesktopControls.h"
+#include "app/ModeShortcut.h"
+#include "content/City.h"
+#include "content/SceneParts.h"
+#include "content/Systems.h"
+#include "engine/platform/LocalAdService.h"
+#include "engine/platform/ThreadPool.h"
+
+namespace bench {
+
+namespace {
+
+// After the physics layer has reported the step's contacts, the player's car is whole again.
+class KeepPlayerAlive : public engine::System {
+ public:
+  void physicsStep(float) override {
+    if (!game_) game_ = engine::Engine::current().world().findComponent<GamePlay>();
+    if (!game_ || !game_->player) return;
+    if (Car* car = game_->player->gameObject().getComponent<Car>(); car && car->MaxHealth > 0.0f) {
+      car->Health = car->MaxHealth;
+    }
+  }
+  void sceneUnloaded() override { game_ = {}; }
+
+ private:
+  engine::Ref<GamePlay> game_;
+};
+
+}  // namespace
+
+content::CityLayout CityWithTraffic(int factor) {
+  content::CityLayout layout = content::City();
+  for (content::TrafficRoute& route : layout.traffic) {
+    const int points = static_cast<int>(route.points.size());
+    const int slots = static_cast<int>(route.startPoints.size());
+    if (points == 0 || slots == 0) continue;
+    std::vector<int> starts;
+    for (int s : route.startPoints) {
+      // The extra cars sit evenly between a slot and the next one along the route.
+      for (int k = 0; k < factor; ++k) starts.push_back((s + k * points / (slots * factor)) % points);
+    }
+    route.startPoints = std::move(starts);
+  }
+  return layout;
+}
+
+GameRun::GameRun(const GameSettings& settings)
+    : layout_(CityWithTraffic(settings.trafficFactor)), engine_(std::make_unique<engine::Engine>(1)) {
+  engine::Engine& e = *engine_;
+  e.addSystem(std::make_unique<engine::ThreadPool>());
+  e.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = true}));
+  e.addSystem(std::make_unique<app::ModeShortcut>(settings.mode));
+  e.addSystem(std::make_unique<app::DesktopControls>());
+  e.addSystem(std::make_unique<app::Bot>());
+  if (settings.keepPlayerAlive) e.addSystem(std::make_unique<KeepPlayerAlive>());
+  content::AddEngineSystems(e, true);
+  content::RegisterScenes(e, {.locationUrl = "http://127.0.0.1:9"});
+  e.registerScene(2, [this](engine::World& w) { content::BuildPlayScene(w, 0, layout_); });
+  e.registerScene(3, [this](engine::World& w) { content::BuildPlayScene(w, 1, layout_); });
+  e.loadSceneNow(0);
+}
+
+void GameRun::play(double seconds) {
+  const long frames = static_cast<long>(seconds * 60.0 + 0.5);
+  for (long i = 0; i < frames; ++i) engine_->frame(kFrame);
+}
+
+double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakResidentMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace bench

@@ -1,0 +1,41 @@
+#pragma once
+// A headless game as the binary plays it with --bot, for the benchmarks: the same layers in the
+// same order, with the player's car kept whole so a game reaches the high levels.
+#include <memory>
+
+#include "content/city/CityLayout.h"
+#include "engine/core/Engine.h"
+
+namespace bench {
+
+inline constexpr int kSearchAndDestroy = 0;
+inline constexpr int kSurvival = 1;
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+struct GameSettings {
+  int mode = kSurvival;
+  int trafficFactor = 1;  // cars per traffic slot of the city's routes
+  bool keepPlayerAlive = true;
+};
+
+/// The city with `factor` times its traffic: more start slots spread along every route.
+content::CityLayout CityWithTraffic(int factor);
+
+class GameRun {
+ public:
+  explicit GameRun(const GameSettings& settings);
+  /// Plays `seconds` of game time, one 1/60 s frame after the other.
+  void play(double seconds);
+  engine::Engine& engine() { return *engine_; }
+
+ private:
+  content::CityLayout layout_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+/// The process's resident size now, in megabytes.
+double ResidentMb();
+/// The process's peak resident size, in megabytes.
+double PeakResidentMb();
+
+}  // namespace bench
