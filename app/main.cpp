@@ -17,6 +17,7 @@
 #include "content/Tuning.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
@@ -153,6 +154,7 @@ static int Run(int argc, char** argv) {
   std::filesystem::path dataDir = recording && options.dataDir.empty() ? std::filesystem::path()
                                                                         : app::ResolveDataDir(options.dataDir);
   engine::Analytics::setDataDirectory(dataDir);
+  engine::NavMeshSystem::setCacheDirectory(dataDir);
   std::unique_ptr<engine::Window> window;
   engine::Engine engine(options.seed);
   engine.setPrefs(OpenPrefs(dataDir));

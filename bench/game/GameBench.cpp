@@ -23,11 +23,14 @@ int PlaySceneOf(int mode) { return mode == bench::kSurvival ? 3 : 2; }
 
 // A fresh engine per load, so the scene is built from nothing but the process's shared caches
 // (the parsed city map, the templates); the first load in the process is reported on its own.
+// range(1) 1 loads the navigation mesh stored by an earlier start, 0 bakes it as a first start does.
 void BM_LoadPlayScene(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
+  const bool cached = state.range(1) != 0;
+  if (cached) bench::GameRun({.mode = mode}).engine().loadSceneNow(PlaySceneOf(mode));  // stores the mesh
   double first = -1.0;
   for (auto _ : state) {
-    bench::GameRun game({.mode = mode});
+    bench::GameRun game({.mode = mode, .cachedNavMesh = cached});
     game.engine().prefs().setInt("GameType", mode);
     auto start = Clock::now();
     game.engine().loadSceneNow(PlaySceneOf(mode));
@@ -37,7 +40,8 @@ void BM_LoadPlayScene(benchmark::State& state) {
   }
   state.counters["first_load_ms"] = first * 1000.0;
 }
-BENCHMARK(BM_LoadPlayScene)->Arg(bench::kSearchAndDestroy)->Arg(bench::kSurvival)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_LoadPlayScene)
+    ->ArgsProduct({{bench::kSearchAndDestroy, bench::kSurvival}, {0, 1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Game seconds per wall second of a whole bot game, from the start-up scene to far past level 10,
 // with `range(1)` times the traffic; allocations are counted over the steady part after a minute.
@@ -134,3 +138,11 @@ void BM_DrawPlayScene(benchmark::State& state) {
 BENCHMARK(BM_DrawPlayScene)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(600);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code error;
+  std::filesystem::remove_all(bench::DataDirectory(), error);
+}

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "Script/Manager/GamePlay.h"
 #include "Script/Player/Car.h"
@@ -13,6 +14,7 @@
 #include "content/City.h"
 #include "content/SceneParts.h"
 #include "content/Systems.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/platform/ThreadPool.h"
 
@@ -56,6 +58,7 @@ content::CityLayout CityWithTraffic(int factor) {
 
 GameRun::GameRun(const GameSettings& settings)
     : layout_(CityWithTraffic(settings.trafficFactor)), engine_(std::make_unique<engine::Engine>(1)) {
+  engine::NavMeshSystem::setCacheDirectory(settings.cachedNavMesh ? DataDirectory() : std::filesystem::path());
   engine::Engine& e = *engine_;
   e.addSystem(std::make_unique<engine::ThreadPool>());
   e.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = true}));
@@ -73,6 +76,15 @@ GameRun::GameRun(const GameSettings& settings)
 void GameRun::play(double seconds) {
   const long frames = static_cast<long>(seconds * 60.0 + 0.5);
   for (long i = 0; i < frames; ++i) engine_->frame(kFrame);
+}
+
+std::filesystem::path DataDirectory() {
+  static const std::filesystem::path directory = [] {
+    std::filesystem::path d = std::filesystem::temp_directory_path() / ("siren-city-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return directory;
 }
 
 double ResidentMb() {

@@ -1,6 +1,7 @@
 #pragma once
 // A headless game as the binary plays it with --bot, for the benchmarks: the same layers in the
 // same order, with the player's car kept whole so a game reaches the high levels.
+#include <filesystem>
 #include <memory>
 
 #include "content/city/CityLayout.h"
@@ -16,6 +17,7 @@ struct GameSettings {
   int mode = kSurvival;
   int trafficFactor = 1;  // cars per traffic slot of the city's routes
   bool keepPlayerAlive = true;
+  bool cachedNavMesh = true;  // false bakes it as on a first start
 };
 
 /// The city with `factor` times its traffic: more start slots spread along every route.
@@ -32,6 +34,9 @@ class GameRun {
   content::CityLayout layout_;
   std::unique_ptr<engine::Engine> engine_;
 };
+
+/// The benchmarks' data directory (the baked navigation mesh is kept there, as in a player's).
+std::filesystem::path DataDirectory();
 
 /// The process's resident size now, in megabytes.
 double ResidentMb();

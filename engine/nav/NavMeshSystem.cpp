@@ -11,6 +11,7 @@
 #include "engine/nav/detail/NavBake.h"
 #include "engine/nav/detail/NavCrowd.h"
 #include "engine/nav/detail/NavQuery.h"
+#include "engine/nav/detail/NavTileCache.h"
 
 namespace engine {
 
@@ -21,6 +22,23 @@ constexpr float kFullPlanInterval = 1.0f;
 constexpr float kMinTurningSpeed = 0.1f;  // slower than this the heading is noise, so it is kept
 constexpr float kStartSearch = 2.0f;      // how far from the mesh isStraightPathClear's start may lie
 constexpr float kPathEndSearch = 8.0f;    // how far from the mesh findPath's ends may lie (a car at the kerb)
+
+std::filesystem::path& CacheDirectory() {
+  static std::filesystem::path directory;
+  return directory;
+}
+
+// The stored tile when there is one for this geometry, else a fresh bake, stored for next time.
+detail::NavTileData BakeOrLoad(const std::vector<float>& vertices, const std::vector<int>& triangles,
+                               const NavBakeSettings& settings) {
+  const std::filesystem::path& directory = CacheDirectory();
+  if (directory.empty()) return detail::BakeNavTile(vertices, triangles, settings);
+  const uint64_t key = detail::NavBakeKey(vertices, triangles, settings);
+  if (detail::NavTileData stored = detail::LoadCachedTile(directory, key)) return stored;
+  detail::NavTileData tile = detail::BakeNavTile(vertices, triangles, settings);
+  detail::StoreCachedTile(directory, key, tile);
+  return tile;
+}
 
 NavBodyDriverFactory& BodyDriverFactory() {
   static NavBodyDriverFactory factory;
@@ -77,7 +95,7 @@ bool NavMeshSystem::bake(const NavBakeSettings& settings) {
   impl_->crowd.reset();
   impl_->query.reset();
   for (NavAgent* a : agents_) a->crowdSlot_ = -1;
-  detail::NavTileData tile = detail::BakeNavTile(impl_->vertices, impl_->triangles, settings);
+  detail::NavTileData tile = BakeOrLoad(impl_->vertices, impl_->triangles, settings);
   if (!tile) return false;
   auto query = std::make_unique<detail::NavQuery>();
   auto crowd = query->load(std::move(tile)) ? std::make_unique<detail::NavCrowd>(*query) : nullptr;
@@ -90,6 +108,8 @@ bool NavMeshSystem::bake(const NavBakeSettings& settings) {
   for (NavAgent* a : agents_) place(*a);
   return true;
 }
+
+void NavMeshSystem::setCacheDirectory(const std::filesystem::path& directory) { CacheDirectory() = directory; }
 
 bool NavMeshSystem::hasMesh() const { return impl_->crowd != nullptr; }
 

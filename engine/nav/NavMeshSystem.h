@@ -2,6 +2,7 @@
 // The navigation layer: a mesh baked from the walkable geometry a scene registers, queries on it, and
 // the steering of every navigation agent, run once per physics step before the bodies move.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,9 @@ class NavMeshSystem : public System {
   /// Bakes the mesh from all geometry added so far, replacing any earlier mesh, and places every
   /// agent on it. False, with a warning, when nothing walkable came out.
   bool bake(const NavBakeSettings& settings = {});
+  /// Where every engine of the process keeps its baked meshes, keyed by what they were baked from,
+  /// and reads them back instead of baking the same geometry again; empty (the default) keeps none.
+  static void setCacheDirectory(const std::filesystem::path& directory);
   /// Whether a baked mesh is in place.
   bool hasMesh() const;
   /// The settings of the last bake.

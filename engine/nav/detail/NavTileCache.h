@@ -1,0 +1,22 @@
+#pragma once
+// Baked tiles kept on disk, named by a hash of what they were baked from, so a scene whose walkable
+// geometry has not changed loads its mesh instead of baking it again (the city's bake takes most
+// of a play scene's load).
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/nav/detail/NavBake.h"
+
+namespace engine::detail {
+
+/// Changes whenever the geometry, the settings, the Detour data version or the file layout does.
+uint64_t NavBakeKey(const std::vector<float>& vertices, const std::vector<int>& triangles,
+                    const NavBakeSettings& settings);
+/// The tile stored under `key` in `directory`; empty when there is none or the file is damaged.
+NavTileData LoadCachedTile(const std::filesystem::path& directory, uint64_t key);
+/// Stores the tile under `key`, replacing the tiles stored under other keys. Failing to write only
+/// costs a bake next time, so it is silent.
+void StoreCachedTile(const std::filesystem::path& directory, uint64_t key, const NavTileData& tile);
+
+}  // namespace engine::detail
