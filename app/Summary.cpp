@@ -3,11 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Script/Manager/GamePlay.h"
+#include "app/RunStats.h"
 #include "engine/core/Engine.h"
 
 namespace app {
 
-std::string Summary(engine::Engine& engine, double wallSeconds) {
+std::string Summary(engine::Engine& engine, const RunStats& stats, double wallSeconds) {
   const engine::GameTime& t = engine.time();
   nlohmann::ordered_json j;
   j["scene"] = engine.currentScene();
@@ -17,16 +18,19 @@ std::string Summary(engine::Engine& engine, double wallSeconds) {
   j["physics_steps"] = t.physicsSteps;
   j["wall_seconds"] = wallSeconds;
   j["objects"] = engine.world().objectCount();
+  j["peak_objects"] = stats.peakObjects();
+  j["realtime_factor"] = wallSeconds > 0.0 ? t.frameTime / wallSeconds : 0.0;
+  j["peak_rss_mb"] = RunStats::peakRssMb();
   // The running game, read from its controller; zeros outside a play scene.
   GamePlay* game = engine.world().findComponent<GamePlay>();
-  j["mode"] = engine.prefs().getInt("GameType");
+  j["mode"] = game ? engine.prefs().getInt("GameType") : 0;
   j["level"] = game ? GamePlay::Level : 0;
   j["score"] = game ? GamePlay::Score : 0;
   j["time_record"] = game ? GamePlay::TimeRecord : 0.0f;
   j["police_alive"] = game ? GamePlay::PoliceNumber : 0;
   j["enemies_destroyed"] = game ? game->EnemyCarNumber : 0;
   j["police_destroyed"] = game ? game->policeCreated - GamePlay::PoliceNumber : 0;
-  j["coins"] = engine.prefs().getInt("CoinNumber");
+  j["coins"] = game ? engine.prefs().getInt("CoinNumber") : 0;
   j["game_over"] = game ? GamePlay::GameEnd : false;
   return j.dump();
 }

@@ -3,16 +3,23 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Bot.h"
 #include "app/DataDir.h"
+#include "app/DesktopControls.h"
 #include "app/ModeShortcut.h"
+#include "app/RunStats.h"
 #include "app/Options.h"
 #include "app/Summary.h"
+#include "content/City.h"
 #include "content/Scenes.h"
+#include "content/Systems.h"
+#include "content/Tuning.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
@@ -34,11 +41,14 @@ void StartGame(engine::Engine& engine, const app::Options& options) {
 }
 
 int RunHeadless(engine::Engine& engine, const app::Options& options) {
-  engine.addSystem(engine::RenderSystem::createNull());
+  content::AddEngineSystems(engine, true);
   StartGame(engine, options);
   // --seconds counts frames, whatever the time scale, so a paused game still ends.
   long frames = options.seconds ? static_cast<long>(*options.seconds * 60.0 + 0.5) : -1;
-  for (long i = 0; frames < 0 || i < frames; ++i) engine.frame(kHeadlessFrame);
+  for (long i = 0; frames < 0 || i < frames; ++i) {
+    engine::Input::beginFrame(kHeadlessFrame);
+    engine.frame(kHeadlessFrame);
+  }
   return 0;
 }
 
@@ -48,6 +58,7 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
   if (!window) return 1;
   auto gl = engine::RenderSystem::createGl();
   if (!gl) return 1;
+  content::AddEngineSystems(engine, false);
   engine::RenderSystem& renderer = engine.addSystem(std::move(gl));
   StartGame(engine, options);
   int status = 0;
@@ -79,16 +90,29 @@ static int Run(int argc, char** argv) {
     return 0;
   }
   auto start = std::chrono::steady_clock::now();
-  // Nobody can press an ad's close button in a headless run, so its cards close themselves.
   engine.addSystem(std::make_unique<engine::ThreadPool>());
+  // Nobody can press an ad's close button in a headless run, so its cards close themselves.
   engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
+  app::RunStats& stats = engine.addSystem(std::make_unique<app::RunStats>());
   if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
+  engine.addSystem(std::make_unique<app::DesktopControls>());
+  if (options.bot) engine.addSystem(std::make_unique<app::Bot>());
   int status = options.headless ? RunHeadless(engine, options) : RunWindowed(engine, window, options);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (options.summary) std::cout << app::Summary(engine, wall) << std::endl;
+  if (options.summary) std::cout << app::Summary(engine, stats, wall) << std::endl;
   return status;
 }
 
 // Leaves through Application::quit, so a location lookup still running on a worker cannot race the
 // process's teardown.
-int main(int argc, char** argv) { engine::Application::quit(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  int status = 1;
+  try {
+    status = Run(argc, argv);
+  } catch (const content::CityMapError& error) {
+    std::cerr << "siren-city: the city map cannot be read: " << error.what() << std::endl;
+  } catch (const content::ContentError& error) {
+    std::cerr << "siren-city: " << error.what() << std::endl;
+  }
+  engine::Application::quit(status);
+}

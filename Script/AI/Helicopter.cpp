@@ -10,6 +10,9 @@ namespace {
 constexpr float kBehind = 10.0f;
 constexpr float kRotorDegreesPerFrame = 400.0f;
 constexpr float kNearGround = 25.0f;
+// An unlimited ray measures a surface 25 units away a few millionths long; one at exactly 25 still
+// counts as near.
+constexpr float kRaySlack = 1e-4f;
 constexpr float kHighOverRoofs = 22.0f;
 constexpr float kLowOverOpenGround = 15.0f;
 }  // namespace
@@ -32,6 +35,6 @@ void Helicopter::OnFrame() {
   if (!RayPoint) return;
   engine::RaycastHit hit;
   if (engine::Physics::Raycast(RayPoint->position(), -engine::kUp, hit, std::numeric_limits<float>::infinity())) {
-    MyHight = hit.distance > kNearGround ? kLowOverOpenGround : kHighOverRoofs;
+    MyHight = hit.distance > kNearGround + kRaySlack ? kLowOverOpenGround : kHighOverRoofs;
   }
 }

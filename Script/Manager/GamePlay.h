@@ -57,6 +57,8 @@ class GamePlay : public engine::Behaviour {
   engine::Ref<engine::GameObject> enemy;
   bool helicopterReady = false;
   int EnemyCarNumber = 0;
+  // Police cars created in this game; with `PoliceNumber` it tells how many were wrecked.
+  int policeCreated = 0;
 
   // The running game's state, shared by every script.
   static bool GameEnd;
@@ -78,9 +80,6 @@ class GamePlay : public engine::Behaviour {
   void GenerateEnemy();
   void GeneratePolice();
   void ChangeEnemy();
-
-  /// Police cars created in this game; with `PoliceNumber` it tells how many were wrecked.
-  int policeCreated = 0;
 
  private:
   int ChoosePoliceSpawnPoint();

@@ -43,19 +43,22 @@ engine::Transform* Waypoint::SpawnPointFor(int num) const {
 
 engine::Routine Waypoint::GenerateCar(int num) {
   inGenerate = true;
-  engine::Transform* spawn = SpawnPointFor(num);
+  // Cleared however the replacement ends: also when the route is switched off while it waits,
+  // which stops the routine and would otherwise leave the route refilling nothing for ever.
+  struct Generating {
+    bool& flag;
+    ~Generating() { flag = false; }
+  } generating{inGenerate};
   // A slot without a start point or a route without templates has nothing to place.
-  if (!spawn || CarsPrefabs.empty()) {
-    inGenerate = false;
-    co_return;
-  }
+  engine::Ref<engine::Transform> spawn = SpawnPointFor(num);
+  if (!spawn || CarsPrefabs.empty()) co_return;
   // A player who is gone meanwhile keeps the replacement waiting.
   while (!_player || engine::Distance(_player->position(), spawn->position()) < kOutOfSight) {
     co_await engine::WaitSeconds{kRemeasureEvery};
+    if (!spawn) co_return;
   }
   int pick = engine::Random::Range(0, static_cast<int>(CarsPrefabs.size()));
   const engine::Template* tpl = CarsPrefabs[static_cast<size_t>(pick)];
-  inGenerate = false;
   if (!tpl) co_return;
   engine::Quat turned = spawn->rotation() * engine::AngleAxis(180.0f, engine::kUp);
   engine::GameObject& car = engine::Objects::Instantiate(*tpl, spawn->position(), turned);

@@ -1,11 +1,17 @@
 #include "engine/platform/Assets.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 
-std::filesystem::path Assets::path(std::string_view name) { return std::filesystem::path(SIREN_ASSET_DIR) / name; }
+// The build knows the source tree's assets folder; SIREN_ASSETS points an installed or moved
+// binary at another copy.
+std::filesystem::path Assets::path(std::string_view name) {
+  const char* dir = std::getenv("SIREN_ASSETS");
+  return std::filesystem::path(dir && *dir ? dir : SIREN_ASSET_DIR) / name;
+}
 
 std::optional<std::string> Assets::readText(std::string_view name) {
   std::ifstream file(path(name), std::ios::binary);

@@ -9,7 +9,7 @@ namespace engine {
 
 class Assets {
  public:
-  /// Where the data file `name` lives.
+  /// Where the data file `name` lives: in $SIREN_ASSETS when set, else in the source tree's assets.
   static std::filesystem::path path(std::string_view name);
   /// The whole file as text, or nothing when it cannot be read.
   static std::optional<std::string> readText(std::string_view name);

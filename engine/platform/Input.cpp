@@ -85,7 +85,49 @@ bool Input::getButton(std::string_view name) {
 
 bool Input::escapePressed() { return getKeyDown(Key::Escape) || state().padDown[index(GamepadButton::Back)]; }
 
+namespace {
+std::function<void(const InputEvent&)>& Observer() {
+  static std::function<void(const InputEvent&)> observer;
+  return observer;
+}
+
+// Tells the observer about a call from outside; the calls an injection makes of another (a release
+// moves the finger first) are part of the outer one.
+class Heard {
+ public:
+  explicit Heard(const InputEvent& e) {
+    if (depth_++ == 0 && Observer()) Observer()(e);
+  }
+  ~Heard() { --depth_; }
+  Heard(const Heard&) = delete;
+  Heard& operator=(const Heard&) = delete;
+
+ private:
+  static inline int depth_ = 0;
+};
+
+InputEvent FingerEvent(InputEvent::Kind kind, int64_t device, Vec2 position) {
+  return {kind, device, position, 0, 0.0f};
+}
+InputEvent CodeEvent(InputEvent::Kind kind, uint8_t code, float value) { return {kind, 0, Vec2{0.0f}, code, value}; }
+}  // namespace
+
+void Input::setObserver(std::function<void(const InputEvent&)> observer) { Observer() = std::move(observer); }
+
+void Input::apply(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::FingerDown: fingerDown(e.finger, e.position); break;
+    case InputEvent::Kind::FingerMove: fingerMove(e.finger, e.position); break;
+    case InputEvent::Kind::FingerUp: fingerUp(e.finger, e.position); break;
+    case InputEvent::Kind::CancelTouches: cancelTouches(); break;
+    case InputEvent::Kind::Key: setKey(static_cast<Key>(e.code), e.value != 0.0f); break;
+    case InputEvent::Kind::GamepadButton: setGamepadButton(static_cast<GamepadButton>(e.code), e.value != 0.0f); break;
+    case InputEvent::Kind::GamepadAxis: setGamepadAxis(static_cast<GamepadAxis>(e.code), e.value); break;
+  }
+}
+
 void Input::fingerDown(int64_t device, Vec2 position) {
+  Heard heard(FingerEvent(InputEvent::Kind::FingerDown, device, position));
   if (findFinger(device)) {
     fingerMove(device, position);
     return;
@@ -98,6 +140,7 @@ void Input::fingerDown(int64_t device, Vec2 position) {
 }
 
 void Input::fingerMove(int64_t device, Vec2 position) {
+  Heard heard(FingerEvent(InputEvent::Kind::FingerMove, device, position));
   Finger* f = findFinger(device);
   if (!f || f->releaseNextFrame) return;
   f->touch.deltaPosition += position - f->touch.position;
@@ -108,6 +151,7 @@ void Input::fingerMove(int64_t device, Vec2 position) {
 }
 
 void Input::fingerUp(int64_t device, Vec2 position) {
+  Heard heard(FingerEvent(InputEvent::Kind::FingerUp, device, position));
   Finger* f = findFinger(device);
   if (!f) return;
   fingerMove(device, position);
@@ -119,11 +163,13 @@ void Input::fingerUp(int64_t device, Vec2 position) {
 }
 
 void Input::cancelTouches() {
+  Heard heard(InputEvent{});
   for (Finger& f : state().fingers) f.touch.phase = TouchPhase::Canceled;
 }
 
 void Input::setKey(Key key, bool down) {
   if (key >= Key::Count) return;
+  Heard heard(CodeEvent(InputEvent::Kind::Key, static_cast<uint8_t>(key), down ? 1.0f : 0.0f));
   State& s = state();
   if (down && !s.held[index(key)]) s.down[index(key)] = true;
   s.held[index(key)] = down;
@@ -131,6 +177,7 @@ void Input::setKey(Key key, bool down) {
 
 void Input::setGamepadButton(GamepadButton button, bool down) {
   if (button >= GamepadButton::Count) return;
+  Heard heard(CodeEvent(InputEvent::Kind::GamepadButton, static_cast<uint8_t>(button), down ? 1.0f : 0.0f));
   State& s = state();
   if (down && !s.padHeld[index(button)]) s.padDown[index(button)] = true;
   s.padHeld[index(button)] = down;
@@ -138,6 +185,7 @@ void Input::setGamepadButton(GamepadButton button, bool down) {
 
 void Input::setGamepadAxis(GamepadAxis axis, float value) {
   if (axis >= GamepadAxis::Count) return;
+  Heard heard(CodeEvent(InputEvent::Kind::GamepadAxis, static_cast<uint8_t>(axis), value));
   float lo = axis == GamepadAxis::RightTrigger ? 0.0f : -1.0f;
   state().axes[static_cast<size_t>(axis)] = std::clamp(value, lo, 1.0f);
 }

@@ -2,6 +2,7 @@
 // What the player does with fingers, mouse, keyboard and gamepads, as the frame sees it.
 // The window feeds device events in before each frame; tests and the bot inject the same calls.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -34,6 +35,17 @@ enum class GamepadButton : uint8_t { South, East, West, North, Back, Start, Coun
 /// The gamepad's analogue inputs: sticks in -1..1 (y up), the trigger in 0..1.
 enum class GamepadAxis : uint8_t { LeftX, LeftY, RightTrigger, Count };
 
+/// One injection call, as recordings store it: a finger (id, position), a key, button or axis
+/// (code, value; keys and buttons are down while value is not 0), or the cancelling of every touch.
+struct InputEvent {
+  enum class Kind : uint8_t { FingerDown, FingerMove, FingerUp, CancelTouches, Key, GamepadButton, GamepadAxis };
+  Kind kind = Kind::CancelTouches;
+  int64_t finger = 0;
+  Vec2 position{0.0f};
+  uint8_t code = 0;
+  float value = 0.0f;
+};
+
 class Input {
  public:
   /// Touches active this frame, including those that ended in it.
@@ -65,6 +77,11 @@ class Input {
   /// An analogue input after the dead zone: sticks -1..1 with y up, the trigger 0..1.
   static void setGamepadAxis(GamepadAxis axis, float value);
   static float gamepadAxis(GamepadAxis axis);
+
+  /// Makes the injection call an event describes.
+  static void apply(const InputEvent& event);
+  /// Hears every injection call from outside (not the calls one makes of another), to record them.
+  static void setObserver(std::function<void(const InputEvent&)> observer);
 
   /// Starts a frame: ended touches go, the others become stationary, "went down" flags clear.
   static void beginFrame(float unscaledDelta);

@@ -15,6 +15,13 @@ void Animator::play(const std::string& state) {
     LogWarning("animator on " + gameObject().name() + " has no state \"" + state + "\"");
     return;
   }
+  if (!hasRestPose_) {
+    if (RectTransform* rt = gameObject().getComponent<RectTransform>()) {
+      restPosition_ = rt->anchoredPosition;
+      restScale_ = rt->scale;
+      hasRestPose_ = true;
+    }
+  }
   state_ = state;
   playing_ = &it->second;
   elapsed_ = 0.0f;
@@ -38,7 +45,18 @@ void Animator::apply(float t) {
   if (clip.scale) rt->scale = glm::mix(clip.scale->from, clip.scale->to, t);
 }
 
+void Animator::rest() {
+  playing_ = nullptr;
+  alpha_ = 1.0f;
+  if (!hasRestPose_) return;
+  if (RectTransform* rt = gameObject().getComponent<RectTransform>()) {
+    rt->anchoredPosition = restPosition_;
+    rt->scale = restScale_;
+  }
+}
+
 void Animator::OnEnable() {
+  rest();
   if (UiSystem* ui = UiSystem::current()) ui->add(*this);
 }
 

@@ -37,17 +37,23 @@ class Animator : public Component {
   /// Advances the clip by `dt` seconds and applies it (called by the interface system).
   void advance(float dt);
 
+  /// Switching the element back on puts it at rest: no clip playing, full alpha, and the position
+  /// and scale it had before its first clip, so a panel that faded out shows again when reopened.
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   void apply(float t);
+  void rest();
 
   std::map<std::string, AnimationClip, std::less<>> states_;
   const AnimationClip* playing_ = nullptr;
   std::string state_;
   float elapsed_ = 0.0f;
   float alpha_ = 1.0f;
+  bool hasRestPose_ = false;
+  Vec2 restPosition_{0.0f};
+  Vec2 restScale_{1.0f};
 };
 
 }  // namespace engine

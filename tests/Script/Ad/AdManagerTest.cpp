@@ -5,7 +5,10 @@
 
 #include "Script/Ad/AdManager.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/LocalAdService.h"
+#include "tests/support/ScriptWorld.h"
 
 using engine::Engine;
 using engine::LocalAdService;
@@ -162,6 +165,68 @@ TEST(AdManager, EveryFailureIsIgnoredAndNothingIsRetried) {
     EXPECT_EQ(Prefs::GetInt("CoinNumber"), 35);
     EXPECT_EQ(game.ads.loadRequests(kRewarded), c.loadsEach);
     EXPECT_EQ(game.ads.loadRequests(kInterstitial), c.loadsEach);
+  }
+}
+
+// Counts the game's own moments: its physics steps and a once-a-tenth-second scheduled call.
+class Ticker : public engine::Behaviour {
+ public:
+  int steps = 0;
+  int ticks = 0;
+  void OnStart() override { invokeRepeating<&Ticker::Tick>(0.1f, 0.1f); }
+  void OnPhysicsStep() override { ++steps; }
+  void Tick() { ++ticks; }
+};
+
+TEST(AdManager, ARewardedCardHoldsTheGameStillThenPaysWithTheTimeScaleUntouched) {
+  // 0 is the pause menu's scale, under which the in-game menu offers the video.
+  for (float scale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    test::ScriptWorld world;
+    auto& ads = world.engine().addSystem(std::make_unique<LocalAdService>());
+    world.world().create("AdManager").addComponent<AdManager>();
+    Ticker& ticker = world.world().create("Ticker").addComponent<Ticker>();
+    engine::GameObject& crate = world.world().create("Crate");
+    crate.transform().setPosition({0, 50, 0});
+    crate.addComponent<engine::BoxCollider>().setSize({1, 1, 1});
+    auto& body = crate.addComponent<engine::RigidBody>();
+    world.runSeconds(1.0);
+    ASSERT_TRUE(ads.isReady(kRewarded));
+    engine::Time::setScale(scale);
+    Prefs::SetInt("CoinNumber", 35);
+
+    AdManager::Instant->ShowRewardedAd();
+    world.run(1);
+    const int steps = ticker.steps, ticks = ticker.ticks;
+    const float height = body.position().y;
+    const double gameTime = engine::Time::now();
+    ASSERT_NE(ads.card(), nullptr);
+    EXPECT_EQ(ads.card()->kind, engine::AdKind::Rewarded);
+    for (int frame = 0; frame < 299; ++frame) {
+      ads.close();  // no close button before the video has played to its end
+      world.run(1);
+    }
+    ASSERT_NE(ads.card(), nullptr);
+    EXPECT_TRUE(world.engine().suspended());
+    EXPECT_EQ(ticker.steps, steps);
+    EXPECT_EQ(ticker.ticks, ticks);
+    EXPECT_EQ(body.position().y, height);
+    EXPECT_EQ(engine::Time::now(), gameTime);
+    EXPECT_EQ(engine::Time::scale(), scale);
+    EXPECT_EQ(Prefs::GetInt("CoinNumber"), 35);
+
+    world.run(1);
+    ASSERT_TRUE(ads.card()->closable) << "after 5 s of frames";
+    ads.close();
+    world.run(2);
+    EXPECT_EQ(ads.card(), nullptr);
+    EXPECT_FALSE(world.engine().suspended());
+    EXPECT_EQ(Prefs::GetInt("CoinNumber"), 55);
+    EXPECT_EQ(engine::Time::scale(), scale);
+    if (scale > 0.0f) {
+      EXPECT_GT(ticker.steps, steps) << "the game goes on once the card is closed";
+      EXPECT_LT(body.position().y, height);
+    }
   }
 }
 

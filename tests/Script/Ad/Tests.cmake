@@ -2,3 +2,4 @@ list(APPEND SIREN_SCRIPT_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/Ad/AdManagerTest.cpp)
 # The test checks that the build settings reach the manager.
 set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/Ad/AdManagerTest.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              SIREN_AD_GAME_ID_ANDROID="${SIREN_AD_GAME_ID_ANDROID}" SIREN_AD_GAME_ID_IOS="${SIREN_AD_GAME_ID_IOS}")
+list(APPEND SIREN_SCRIPT_TEST_LIBS test_world)

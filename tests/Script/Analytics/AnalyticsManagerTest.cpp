@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/Manager/GamePlay.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Analytics.h"
 #include "tests/support/TempDir.h"
 
 using engine::Analytics;
 using engine::Engine;
+using engine::GameObject;
 
 namespace {
 
@@ -31,6 +33,13 @@ struct AnalyticsGame {
     engine.registerScene(
         0, [this](engine::World& w) { managers.emplace_back(w.create("Analytics").addComponent<AnalyticsManager>()); });
     engine.registerScene(1, [](engine::World& w) { w.create("Menu"); });
+    // A play scene with nothing but the game controller and a player's car that is only its tag.
+    engine.registerScene(3, [this](engine::World& w) {
+      GameObject& controller = w.create("GamePlay");
+      controller.setTag("GameController");
+      gamePlay = &controller.addComponent<GamePlay>();
+      gamePlay->playerCars = {&playerCar};
+    });
     engine.loadSceneNow(0);
     engine.run(1);
   }
@@ -38,6 +47,8 @@ struct AnalyticsGame {
   test::TempDir dir;
   Engine engine;
   std::vector<engine::Ref<AnalyticsManager>> managers;  // one per start-up scene built
+  engine::Template playerCar{"Player car", [](GameObject& car) { car.setTag("Player"); }};
+  engine::Ref<GamePlay> gamePlay;
 };
 
 TEST(AnalyticsManager, LogsTheFiveEventsWithTheirParameters) {
@@ -59,6 +70,33 @@ TEST(AnalyticsManager, LogsTheFiveEventsWithTheirParameters) {
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(events[i]["event"], expected[i].first);
     EXPECT_EQ(events[i]["params"], expected[i].second);
+  }
+}
+
+TEST(AnalyticsManager, AGameLogsItsStartAfterOneSecondAndItsEndWithTheModeCode) {
+  struct Case {
+    int gameType;
+    std::vector<std::string> expected;  // event and level, in the order logged
+  };
+  for (const Case& c : {Case{1, {"gameStart 2", "gameEnd 2"}}, Case{0, {"gameStart 1", "gameEnd 1"}},
+                        Case{2, {}}}) {
+    SCOPED_TRACE(c.gameType);
+    AnalyticsGame game;
+    engine::Prefs::SetInt("GameType", c.gameType);
+    game.engine.loadSceneNow(3);
+    game.engine.run(50);
+    EXPECT_FALSE(std::filesystem::exists(game.dir / "analytics.jsonl")) << "nothing before the game starts";
+    game.engine.run(60);
+    ASSERT_TRUE(game.gamePlay);
+    ASSERT_NE(engine::Objects::FindWithTag("Player"), nullptr);
+    game.gamePlay->GameOver();
+    game.engine.run(180);  // past the game-over menu
+
+    std::vector<std::string> logged;
+    for (const auto& event : Events(game.dir / "analytics.jsonl")) {
+      logged.push_back(event["event"].get<std::string>() + " " + event["params"]["level"].dump());
+    }
+    EXPECT_EQ(logged, c.expected);
   }
 }
 

@@ -69,7 +69,8 @@ TEST(LanguageDetection, BrazilMarksTheAttemptAtOnceAndPicksPortugueseWhenTheAnsw
   launch.frames(240);
   EXPECT_EQ(launch.engine().currentScene(), kMenuScene);
   EXPECT_FALSE(launch.answered());
-  EXPECT_FALSE(launch.wrote("Language"));
+  // The menu writes the stored language back when it opens; the detection has written nothing.
+  EXPECT_EQ(launch.prefs().getInt("Language"), 0);
   server.release();
   launch.untilAnswered();
   EXPECT_EQ(launch.prefs().getInt("Language"), 5);
@@ -127,7 +128,7 @@ TEST(LanguageDetection, AServiceThatNeverAnswersNeitherStopsTheGameNorDelaysQuit
     EXPECT_EQ(launch.engine().currentScene(), kMenuScene);
     EXPECT_EQ(launch.engine().time().frames, 601u);
     EXPECT_EQ(launch.prefs().getInt("LanguageSet"), 1);
-    EXPECT_FALSE(launch.wrote("Language"));
+    EXPECT_EQ(launch.prefs().getInt("Language"), 0);  // only the menu's write-back of english
   }  // quits with the request under way
 }
 

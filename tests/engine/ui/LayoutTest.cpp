@@ -155,3 +155,28 @@ TEST(Layout, AnimatorReachesTheClipsEndStateAfterItsLength) {
   EXPECT_FLOAT_EQ(f.ui->buildQuads()[0].color.a, 1.0f);
   EXPECT_EQ(animator.state(), "Open");
 }
+
+// A panel that faded and shrank away keeps that end state while it stays on, and shows at rest
+// again once it is switched off and on, as a menu panel reopened later must.
+TEST(Layout, AnimatorPutsAPanelBackAtRestWhenItIsSwitchedOnAgain) {
+  uitest::UiFixture f;
+  GameObject& panel = f.element("ModeSelect", {300, 200});
+  panel.addComponent<Image>();
+  RectTransform& rt = *panel.getComponent<RectTransform>();
+  rt.anchoredPosition = {10, 20};
+  Animator& animator = panel.addComponent<Animator>();
+  AnimationClip back;
+  back.length = 0.2f;
+  back.scale = Tween<Vec2>{{1, 1}, {0.6f, 0.6f}};
+  back.alpha = Tween<float>{1, 0};
+  animator.addState("Back", back);
+  animator.play("Back");
+  f.engine.run(20);
+  EXPECT_EQ(rt.scale, Vec2(0.6f, 0.6f));
+  EXPECT_FLOAT_EQ(animator.alpha(), 0.0f);
+  panel.setActive(false);
+  panel.setActive(true);
+  EXPECT_EQ(rt.scale, Vec2(1, 1));
+  EXPECT_EQ(rt.anchoredPosition, Vec2(10, 20));
+  EXPECT_FLOAT_EQ(animator.alpha(), 1.0f);
+}

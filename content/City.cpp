@@ -1,0 +1,85 @@
+#include "content/City.h"
+
+#include <variant>
+
+#include "content/CityMeshes.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+
+namespace content {
+
+namespace {
+
+constexpr const char* kMapFile = "city.map";
+
+CityLayout LoadLayout() {
+  CityMapResult result = LoadCityMap(engine::Assets::path(kMapFile).string());
+  if (const MapError* error = std::get_if<MapError>(&result)) throw CityMapError(error->message());
+  return BuildCityLayout(std::get<CityMap>(result));
+}
+
+void AddDrawing(engine::GameObject& root, const char* name, engine::MeshPtr mesh, engine::MaterialPtr material,
+                bool castShadows) {
+  engine::GameObject& part = root.world().create(name, &root.transform());
+  auto& renderer = part.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+  renderer.setCastShadows(castShadows);
+}
+
+// Every box on the root itself, so the physics holds the whole static city as one body.
+void AddColliders(engine::GameObject& root, const CityLayout& layout) {
+  for (const Box& box : layout.colliders) {
+    auto& collider = root.addComponent<engine::BoxCollider>();
+    collider.setCenter(box.center);
+    collider.setSize(box.size);
+  }
+  engine::MeshPtr ramps = RampMesh(layout);
+  std::vector<engine::Vec3> vertices;
+  vertices.reserve(ramps->vertices().size());
+  for (const engine::Vertex& v : ramps->vertices()) vertices.push_back(v.position);
+  root.addComponent<engine::MeshCollider>().setMesh(std::move(vertices), ramps->indices());
+}
+
+}  // namespace
+
+const CityLayout& City() {
+  static const CityLayout layout = LoadLayout();
+  return layout;
+}
+
+engine::GameObject& BuildCity(engine::World& world, const CityLayout& layout) {
+  engine::GameObject& root = world.create("City");
+  AddDrawing(root, "Ground", GroundMesh(layout), engine::Material::create(), true);
+  AddDrawing(root, "Buildings", BuildingMesh(layout), engine::Material::create(engine::Vec4(1.0f), WindowTexture()), true);
+  AddDrawing(root, "Harbour", WaterMesh(layout), engine::Material::create(), false);
+  AddColliders(root, layout);
+  return root;
+}
+
+void AddCityLight(engine::World& world) {
+  engine::GameObject& sun = world.create("Evening Sun");
+  // Low in the west-south-west, so the towers throw long shadows across the streets.
+  sun.transform().setRotation(engine::FromEuler(50.0f, 60.0f, 0.0f));
+  auto& light = sun.addComponent<engine::Light>();
+  light.setColor({1.0f, 0.8f, 0.62f});
+  light.setIntensity(1.0f);
+  light.setShadows(true);
+  light.setShadowDistance(160.0f);
+  if (engine::RenderSystem* renderer = engine::CurrentRenderSystem()) renderer->setAmbientLight({0.36f, 0.4f, 0.56f});
+}
+
+void BakeCityNavMesh(const CityLayout& layout) {
+  engine::NavMeshSystem& nav = engine::NavMeshSystem::get();
+  nav.clear();
+  std::vector<uint32_t> indices(layout.walkable.indices.begin(), layout.walkable.indices.end());
+  nav.addWalkableGeometry(layout.walkable.vertices, indices);
+  nav.bake();
+}
+
+}  // namespace content

@@ -1,0 +1,19 @@
+#pragma once
+// The merged meshes of the city: everything on the ground in one, the buildings with their window
+// texture in another, the harbour water in a third, so the whole city is three draw calls.
+#include "content/city/CityLayout.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace content {
+
+engine::MeshPtr GroundMesh(const CityLayout& layout);
+engine::MeshPtr BuildingMesh(const CityLayout& layout);
+engine::MeshPtr WaterMesh(const CityLayout& layout);
+/// The ramps as wedges standing on the ground, as the collider needs them too.
+engine::MeshPtr RampMesh(const CityLayout& layout);
+
+/// Facades: rows of lit and dark windows over a plain strip that the roofs sample.
+engine::TexturePtr WindowTexture();
+
+}  // namespace content

@@ -1,0 +1,281 @@
+// Scene 1: the garage carousel under the menu camera, the car panel, records and coins, and the
+// mode-selection and settings panels over a backdrop.
+#include <string>
+
+#include "Script/GUI/MainMenu.h"
+#include "Script/Player/Car.h"
+#include "content/Garage.h"
+#include "content/Library.h"
+#include "content/SceneParts.h"
+#include "content/TextCodes.h"
+#include "content/Ui.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec4;
+
+constexpr int kCarSpacing = 10;
+constexpr int kLanguages = 12;
+
+// Calls an operation of the menu script if it is still there.
+template <auto F, class... A>
+std::function<void()> Call(MainMenu& menu, A... args) {
+  return [ref = engine::Ref<MainMenu>(menu), args...] {
+    if (ref) (ref.get()->*F)(args...);
+  };
+}
+
+void AddShowroom(engine::World& world) {
+  GameObject& camera = world.create("MenuCamera");
+  camera.setTag("MainCamera");
+  camera.transform().setPosition({0.0f, 8.0f, -21.0f});
+  camera.transform().setRotation(engine::LookRotation(engine::Vec3(0.0f, 1.2f, 0.0f) - camera.transform().position()));
+  auto& lens = camera.addComponent<engine::Camera>();
+  lens.setFieldOfView(40.0f);
+  lens.setBackgroundColor({0.04f, 0.05f, 0.1f, 1.0f});
+  camera.addComponent<engine::AudioListener>();
+
+  GameObject& light = world.create("ShowroomLight");
+  light.transform().setRotation(engine::FromEuler(55.0f, 30.0f, 0.0f));
+  auto& sun = light.addComponent<engine::Light>();
+  sun.setColor({1.0f, 0.92f, 0.82f});
+  sun.setShadowDistance(60.0f);
+
+  // A dark floor with a lit turntable under the car in the centre.
+  GameObject& floor = world.create("Floor");
+  floor.addComponent<engine::MeshRenderer>(engine::Mesh::plane({200.0f, 200.0f}, {0.1f, 0.11f, 0.16f, 1.0f}),
+                                           engine::Material::create());
+  GameObject& table = world.create("Turntable");
+  table.transform().setPosition({0.0f, 0.05f, 0.0f});
+  table.addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(5.5f, 0.1f, 40, {0.3f, 0.32f, 0.4f, 1.0f}),
+                                           engine::Material::create());
+  GameObject& ring = world.create("TurntableRing");
+  ring.transform().setPosition({0.0f, 0.03f, 0.0f});
+  auto& glow = ring.addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(6.0f, 0.06f, 40, ui::kAmber), engine::Material::create());
+  glow.sharedMaterial()->setUnlit(true);
+}
+
+// The display models on the carousel root, car i at x = i x spacing.
+void AddCarousel(engine::World& world, MainMenu& menu) {
+  GameObject& root = world.create("PlayersMenuRect");
+  menu.PlayersMenuRect = &root.transform();
+  const auto& models = GameTemplates().garageModels;
+  for (size_t i = 0; i < models.size(); ++i) {
+    engine::Vec3 at(static_cast<float>(i) * kCarSpacing, 0.0f, 0.0f);
+    GameObject& model = world.instantiate(models[i], at, engine::AngleAxis(215.0f, engine::kUp), &root.transform());
+    menu.Players.push_back(&model.transform());
+  }
+  menu.CharacterLimit = static_cast<int>(menu.Players.size());
+  menu.CharacterSpace = kCarSpacing;
+}
+
+// The player cars' own scripts, never switched on, so the panel can read their speed and power.
+void AddCarSettings(engine::World& world, MainMenu& menu) {
+  GameObject& holder = world.create("PlayersCarSetting");
+  holder.setActive(false);
+  for (const engine::Template& tpl : GameTemplates().playerCars) {
+    GameObject& car = world.instantiate(tpl, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0), &holder.transform());
+    menu.PlayersCarSetting.push_back(car.getComponentInChildren<Car>(true));
+  }
+  for (const GarageCar& car : GarageCars()) {
+    menu.PlayersNames.push_back(car.name);
+    menu.PlayersPrices.push_back(car.price);
+  }
+}
+
+// A caption over a figure, the way every record and stat is shown.
+engine::Text& Stat(GameObject& parent, const std::string& name, int caption, const ui::Place& at, int size = 30) {
+  GameObject& box = ui::Element(parent, name, at);
+  GameObject& label = ui::Element(box, name + "Caption", {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {at.size.x, 26}});
+  ui::AddLocalized(label, caption, 18, ui::kMuted);
+  GameObject& figure = ui::Element(box, name + "Figure", {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .size = {at.size.x, 40}});
+  return ui::AddFigure(figure, "0", size, ui::kWhite);
+}
+
+void AddTopBar(GameObject& canvas, MainMenu& menu) {
+  GameObject& bar = ui::Element(canvas, "TopBar", {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {1280, 86}});
+  ui::AddImage(bar, ui::kPanel);
+  GameObject& coins = ui::Element(bar, "Coins", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {24, 0}, .size = {200, 60}});
+  ui::AddImage(coins, ui::kPanelLight, engine::Sprites::roundedPanel());
+  GameObject& coin = ui::Element(coins, "CoinIcon", {.anchor = {0, 0.5f}, .position = {32, 0}, .size = {42, 42}});
+  ui::AddImage(coin, ui::kWhite, engine::Sprites::coin());
+  GameObject& balance = ui::Element(coins, "CoinNumber", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {64, 0}, .size = {130, 44}});
+  menu.CoinNumberText = &ui::AddFigure(balance, "0", 32, ui::kAmber);
+  menu.CoinNumberText->alignment = engine::TextAnchor::MiddleLeft;
+  GameObject& name = ui::Element(bar, "Logo", {.size = {300, 60}});
+  ui::AddFigure(name, "SIREN CITY", 40, ui::kWhite);
+  menu.MenuBestScore = &Stat(bar, "BestScore", kTextBestScore, {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-210, 0}, .size = {170, 70}});
+  menu.MenuBestRecord = &Stat(bar, "BestTime", kTextBestTime, {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-24, 0}, .size = {170, 70}});
+}
+
+void AddCarPanel(GameObject& canvas, MainMenu& menu) {
+  GameObject& panel = ui::Element(canvas, "CarPanel", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {560, 170}});
+  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  GameObject& garage = ui::Element(panel, "GarageCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {300, 24}});
+  ui::AddLocalized(garage, kTextGarage, 18, ui::kMuted);
+  GameObject& name = ui::Element(panel, "CarName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {400, 50}});
+  menu.PlayersNamesText = &ui::AddFigure(name, "", 40, ui::kWhite);
+  menu.PlayersSpeedText = &Stat(panel, "Speed", kTextSpeed, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {30, 18}, .size = {130, 70}});
+  menu.PlayersPowerText = &Stat(panel, "Power", kTextPower, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {170, 18}, .size = {130, 70}});
+
+  GameObject& buy = ui::Element(panel, "BuyButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 22}, .size = {200, 64}});
+  ui::AddButton(buy, ui::kGreen, -1, 0, Call<&MainMenu::BuyPlayer>(menu));
+  GameObject& buyCaption = ui::Element(buy, "BuyCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {190, 28}});
+  ui::AddLocalized(buyCaption, kTextBuy, 24, ui::kWhite);
+  GameObject& price = ui::Element(buy, "Price", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {14, 4}, .size = {120, 30}});
+  menu.PlayersPrice = &ui::AddFigure(price, "0", 24, ui::kAmber);
+  GameObject& coin = ui::Element(buy, "PriceCoin", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {-50, 6}, .size = {26, 26}});
+  ui::AddImage(coin, ui::kWhite, engine::Sprites::coin());
+  menu.PlayersBuyBTN = &buy;
+
+  GameObject& select = ui::Element(panel, "SelectButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 22}, .size = {200, 64}});
+  ui::AddButton(select, ui::kSirenBlue, kTextSelect, 28, Call<&MainMenu::SelectPlayer>(menu));
+  menu.PlayerSelected = &select;
+}
+
+void AddSideButtons(GameObject& canvas, MainMenu& menu) {
+  struct Side {
+    const char* name;
+    int caption;
+    std::function<void()> onClick;
+  };
+  const Side left[] = {{"SettingsButton", kTextSettings, Call<&MainMenu::SettingOpen>(menu)},
+                       {"RateButton", kTextRateUs, Call<&MainMenu::RateUs>(menu)},
+                       {"VideoButton", kTextWatchVideo, Call<&MainMenu::WatchVideo>(menu)}};
+  const Side right[] = {{"LeaderboardButton", kTextLeaderboard, Call<&MainMenu::Leaderboard>(menu)},
+                        {"AchievementButton", kTextAchievements, Call<&MainMenu::Achievement>(menu)}};
+  float y = -130.0f;
+  for (const Side& s : left) {
+    GameObject& b = ui::Element(canvas, s.name, {.anchor = {0, 1}, .pivot = {0, 1}, .position = {24, y}, .size = {290, 56}});
+    ui::AddButton(b, ui::kPanelLight, s.caption, 22, s.onClick);
+    y -= 68.0f;
+  }
+  y = -130.0f;
+  for (const Side& s : right) {
+    GameObject& b = ui::Element(canvas, s.name, {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-24, y}, .size = {250, 56}});
+    ui::AddButton(b, ui::kPanelLight, s.caption, 22, s.onClick);
+    y -= 68.0f;
+  }
+  GameObject& play = ui::Element(canvas, "PlayButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-40, 40}, .size = {260, 110}});
+  ui::AddButton(play, ui::kAmber, kTextPlay, 48, Call<&MainMenu::GoTOModeSelect>(menu));
+}
+
+engine::Animator& AddAnimator(GameObject& panel) { return panel.addComponent<engine::Animator>(); }
+
+// A clip that fades the panel from one alpha to another and, when `grow` is not 1, scales it to that.
+engine::AnimationClip Fade(float length, float from, float to, float grow = 1.0f) {
+  engine::AnimationClip clip;
+  clip.length = length;
+  clip.alpha = engine::Tween<float>{from, to};
+  if (grow != 1.0f) clip.scale = engine::Tween<Vec2>{Vec2(1.0f), Vec2(grow)};
+  return clip;
+}
+
+// The dimmed backdrop that fades in behind the mode selection and the settings.
+void AddBackdrop(GameObject& canvas, MainMenu& menu) {
+  GameObject& backdrop = ui::Fill(canvas, "MenuTransform");
+  ui::AddImage(backdrop, {0.0f, 0.0f, 0.03f, 0.72f});
+  auto& animator = AddAnimator(backdrop);
+  // The clips end inside the 0.4 s and 0.5 s the menu waits before it shows or hides the panels.
+  animator.addState("Open", Fade(0.35f, 0.0f, 1.0f));
+  animator.addState("Close", Fade(0.45f, 1.0f, 0.0f));
+  backdrop.setActive(false);
+  menu.MenuTransform = &backdrop;
+}
+
+void AddModeCard(GameObject& parent, MainMenu& menu, int type, float x) {
+  const bool hunt = type == 0;
+  GameObject& card = ui::Element(parent, hunt ? "SearchAndDestroyButton" : "SurvivalButton", {.position = {x, -10}, .size = {380, 250}});
+  ui::AddButton(card, hunt ? ui::kSirenRed : ui::kSirenBlue, -1, 0, Call<&MainMenu::GoToGame>(menu, type));
+  GameObject& title = ui::Element(card, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {360, 50}});
+  ui::AddLocalized(title, hunt ? kTextSearchAndDestroy : kTextSurvival, 36, ui::kWhite);
+  GameObject& about = ui::Element(card, "About", {.position = {0, -30}, .size = {360, 40}});
+  ui::AddLocalized(about, hunt ? kTextSearchAndDestroyAbout : kTextSurvivalAbout, 15, ui::kWhite);
+}
+
+void AddModeSelect(GameObject& canvas, MainMenu& menu) {
+  GameObject& panel = ui::Element(canvas, "ModeSelectMenu", {.size = {900, 440}});
+  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  auto& animator = AddAnimator(panel);
+  animator.addState("Back", Fade(0.45f, 1.0f, 0.0f, 0.6f));
+  animator.addState("Out", Fade(0.5f, 1.0f, 0.0f, 1.3f));
+  GameObject& title = ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {600, 50}});
+  ui::AddLocalized(title, kTextChooseMode, 36, ui::kAmber);
+  AddModeCard(panel, menu, 0, -205.0f);
+  AddModeCard(panel, menu, 1, 205.0f);
+  GameObject& back = ui::Element(panel, "BackButton", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {200, 52}});
+  ui::AddButton(back, ui::kPanelLight, kTextBack, 24, Call<&MainMenu::ModeSelectBack>(menu));
+  panel.setActive(false);
+  menu.ModeSelectMenu = &panel;
+}
+
+void AddSettings(GameObject& canvas, MainMenu& menu) {
+  GameObject& panel = ui::Element(canvas, "SettingMenu", {.size = {860, 520}});
+  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  GameObject& title = ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {500, 50}});
+  ui::AddLocalized(title, kTextSettings, 36, ui::kAmber);
+
+  GameObject& sound = ui::Element(panel, "VoiceBTN", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -84}, .size = {300, 64}});
+  // The menu paints this button white when sound is on and half-transparent when off.
+  ui::AddButton(sound, ui::kWhite, -1, 0, Call<&MainMenu::VoiceBtn>(menu));
+  menu.VoiceBTN = sound.getComponent<engine::Image>();
+  GameObject& icon = ui::Element(sound, "SoundIcon", {.anchor = {0, 0.5f}, .position = {40, 0}, .size = {40, 40}});
+  ui::AddImage(icon, ui::kPanel, engine::Sprites::soundIcon());
+  GameObject& soundCaption = ui::Element(sound, "SoundCaption", {.position = {24, 0}, .size = {220, 40}});
+  ui::AddLocalized(soundCaption, kTextSoundOn, 24, ui::kPanel);
+
+  GameObject& languages = ui::Element(panel, "LanguageCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -164}, .size = {400, 34}});
+  ui::AddLocalized(languages, kTextLanguage, 22, ui::kMuted);
+  for (int i = 0; i < kLanguages; ++i) {
+    const float x = -300.0f + static_cast<float>(i % 4) * 200.0f;
+    const float y = -220.0f - static_cast<float>(i / 4) * 70.0f;
+    GameObject& b = ui::Element(panel, "LanguageButton" + std::to_string(i), {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {x, y}, .size = {180, 54}});
+    ui::AddButton(b, ui::kPanelLight, kTextFirstLanguageName + i, 20, Call<&MainMenu::LanguageBtn>(menu, i));
+    auto& outline = b.addComponent<engine::Outline>();
+    outline.effectColor = ui::kAmber;
+    outline.effectDistance = {4.0f, -4.0f};
+    outline.setEnabled(false);
+    menu.LanguageBtns.push_back(&outline);
+  }
+  GameObject& close = ui::Element(panel, "CloseButton", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {200, 52}});
+  ui::AddButton(close, ui::kPanelLight, kTextBack, 24, Call<&MainMenu::SettingClose>(menu));
+  panel.setActive(false);
+  menu.SettingMenu = &panel;
+}
+
+}  // namespace
+
+void BuildMenuScene(engine::World& world, const SceneSettings& settings) {
+  AddShowroom(world);
+  GameObject& canvas = ui::Canvas(world, "MenuCanvas");
+  MainMenu& menu = canvas.addComponent<MainMenu>();
+  menu.RateURLAndroid = settings.rateUrlAndroid;
+  menu.RateURLIOS = settings.rateUrlIos;
+  AddCarousel(world, menu);
+  AddCarSettings(world, menu);
+  AddTopBar(canvas, menu);
+  AddCarPanel(canvas, menu);
+  AddSideButtons(canvas, menu);
+  AddBackdrop(canvas, menu);
+  AddModeSelect(canvas, menu);
+  AddSettings(canvas, menu);
+}
+
+}  // namespace content

@@ -1,0 +1,233 @@
+// The play screen: what a player reads at a glance while driving (score, coins, health, medals,
+// the arrow to the enemy), the two sticks under the thumbs, and the pause and game-over panels.
+#include <string>
+
+#include "Script/Controller/MyJoystick.h"
+#include "Script/Fx/TimedObjectDestructor.h"
+#include "Script/GUI/Indicator.h"
+#include "Script/GUI/MenuManager.h"
+#include "Script/Manager/GamePlay.h"
+#include "content/SceneParts.h"
+#include "content/TextCodes.h"
+#include "content/Ui.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Image;
+using engine::Vec2;
+using engine::Vec4;
+
+constexpr float kStarTile = 128.0f;      // the strip's width grows by one tile per destroyed enemy
+constexpr float kStarStripScale = 0.32f;  // shown at a third of that size
+constexpr float kStartTextSeconds = 2.5f;
+
+template <auto F>
+std::function<void()> Call(MenuManager& menu) {
+  return [ref = engine::Ref<MenuManager>(menu)] {
+    if (ref) (ref.get()->*F)();
+  };
+}
+
+Image& Medal(GameObject& parent, const std::string& name, engine::Medal kind, bool enabled) {
+  GameObject& element = ui::Element(parent, name, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {kStarTile, kStarTile}});
+  Image& image = ui::AddImage(element, ui::kWhite, engine::Sprites::medal(kind));
+  image.setEnabled(enabled);
+  return image;
+}
+
+struct MedalRow {
+  Image* stars;
+  Image* bronze;
+  Image* silver;
+  Image* gold;
+  Image* platinum;
+};
+
+// A star strip and the four medals in one place: the strip repeats the 128 x 128 star.
+MedalRow Medals(GameObject& parent, const std::string& name, const ui::Place& at, float scale, bool stripOn) {
+  GameObject& row = ui::Element(parent, name, at);
+  row.getComponent<engine::RectTransform>()->scale = Vec2(scale);
+  GameObject& strip = ui::Element(row, name + "Stars", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {0, kStarTile}});
+  Image& stars = ui::AddImage(strip, ui::kAmber, engine::Sprites::star());
+  stars.type = Image::Type::Tiled;
+  stars.setEnabled(stripOn);
+  return {&stars, &Medal(row, name + "Bronze", engine::Medal::Bronze, false),
+          &Medal(row, name + "Silver", engine::Medal::Silver, false),
+          &Medal(row, name + "Gold", engine::Medal::Gold, false),
+          &Medal(row, name + "Platinum", engine::Medal::Platinum, false)};
+}
+
+void AddScoreBox(GameObject& play, GamePlay& controller, int gameType) {
+  GameObject& box = ui::Element(play, "ScoreBox", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {220, 84}});
+  ui::AddImage(box, ui::kPanel, engine::Sprites::roundedPanel());
+  GameObject& caption = ui::Element(box, "ScoreCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {200, 26}});
+  ui::AddLocalized(caption, gameType == 1 ? kTextTime : kTextScore, 18, ui::kMuted);
+  GameObject& score = ui::Element(box, "ScoreText", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {200, 50}});
+  controller.ScoreText = &ui::AddFigure(score, gameType == 1 ? "0:00" : "0", 42, ui::kWhite);
+}
+
+void AddStatus(GameObject& play, GamePlay& controller) {
+  GameObject& panel = ui::Element(play, "Status", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {16, -12}, .size = {300, 96}});
+  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  GameObject& coin = ui::Element(panel, "CoinIcon", {.anchor = {0, 1}, .position = {34, -28}, .size = {36, 36}});
+  ui::AddImage(coin, ui::kWhite, engine::Sprites::coin());
+  GameObject& coins = ui::Element(panel, "CoinNumber", {.anchor = {0, 1}, .pivot = {0, 0.5f}, .position = {62, -28}, .size = {200, 36}});
+  controller.CoinNumberText = &ui::AddFigure(coins, "0", 28, ui::kAmber);
+  controller.CoinNumberText->alignment = engine::TextAnchor::MiddleLeft;
+  GameObject& frame = ui::Element(panel, "HealthFrame", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {14, 16}, .size = {272, 26}});
+  ui::AddImage(frame, {0.0f, 0.0f, 0.0f, 0.6f});
+  GameObject& bar = ui::Element(frame, "HealthBar", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {3, 0}, .size = {266, 20}});
+  Image& health = ui::AddImage(bar, {0.3f, 0.85f, 0.35f, 1.0f});
+  health.type = Image::Type::Filled;
+  controller.PlayerHealthBar = &health;
+}
+
+// A stick whose background has its pivot at the lower-right corner, so its centre maps to zero;
+// the knob sits at the centre, where its anchored position (0, 0) is the rest position.
+MyJoystick& Stick(GameObject& play, const std::string& name, const ui::Place& at, Vec4 tint, bool fireButton) {
+  GameObject& stick = ui::Element(play, name, at);
+  stick.setTag(fireButton ? "ShootStick" : "MoveStick");
+  ui::AddImage(stick, tint * Vec4(1, 1, 1, 0.55f), engine::Sprites::stickRing());
+  GameObject& direction = ui::Element(stick, name + "Direction", {.size = at.size * 0.92f});
+  Image& arrow = ui::AddImage(direction, tint * Vec4(1, 1, 1, fireButton ? 0.0f : 0.5f), engine::Sprites::arrow());
+  arrow.raycastTarget = false;
+  GameObject& knob = ui::Element(stick, name + "Knob", {.size = at.size * 0.42f});
+  Image& knobImage = ui::AddImage(knob, fireButton ? ui::kSirenRed : ui::kWhite, engine::Sprites::stickKnob());
+  knobImage.raycastTarget = false;
+  auto& joystick = stick.addComponent<MyJoystick>();
+  joystick.joystickImg = &knobImage;
+  joystick.JoyRotate = &arrow;
+  joystick.AutoShoot = fireButton;
+  joystick.SmoothFolow = 8.0f;
+  return joystick;
+}
+
+void AddSticks(GameObject& play) {
+  Stick(play, "MoveStick", {.anchor = {0, 0}, .pivot = {1, 0}, .position = {290, 30}, .size = {250, 250}}, ui::kWhite, false);
+  Stick(play, "ShootStick", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-40, 40}, .size = {200, 200}}, ui::kSirenRed, true);
+}
+
+GameObject& Banner(GameObject& play, const std::string& name, int title, int hint, Vec4 colour) {
+  GameObject& banner = ui::Element(play, name, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -104}, .size = {460, 70}});
+  ui::AddImage(banner, colour * Vec4(1, 1, 1, 0.85f), engine::Sprites::roundedPanel());
+  GameObject& head = ui::Element(banner, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {440, 34}});
+  ui::AddLocalized(head, title, 26, ui::kWhite);
+  GameObject& line = ui::Element(banner, "Hint", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {440, 26}});
+  ui::AddLocalized(line, hint, 17, ui::kWhite);
+  banner.setActive(false);
+  return banner;
+}
+
+void AddMessages(GameObject& play, GamePlay& controller) {
+  GameObject& start = ui::Element(play, "StartText", {.position = {0, 90}, .size = {400, 110}});
+  ui::AddLocalized(start, kTextStart, 84, ui::kAmber);
+  // It clears itself a moment after the controller shows it.
+  start.addComponent<TimedObjectDestructor>().timeOut = kStartTextSeconds;
+  start.setActive(false);
+  controller.StartText = &start;
+  controller.SearchAndDestroyText = &Banner(play, "SearchAndDestroyText", kTextSearchAndDestroy, kTextDestroyMarked, ui::kSirenRed);
+  controller.SurvivalText = &Banner(play, "SurvivalText", kTextSurvival, kTextSurvive, ui::kSirenBlue);
+  GameObject& hint = ui::Element(play, "ShootingTutorial", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-20, 260}, .size = {420, 60}});
+  ui::AddImage(hint, ui::kPanel, engine::Sprites::roundedPanel());
+  GameObject& text = ui::Element(hint, "Text", {.size = {400, 50}});
+  ui::AddLocalized(text, kTextHoldFire, 24, ui::kAmber);
+  hint.setActive(false);
+  controller.ShootingTutorial = &hint;
+}
+
+void AddIndicator(GameObject& canvas, GamePlay& controller) {
+  GameObject& arrow = ui::Element(canvas, "EnemyArrow", {.size = {64, 64}});
+  Image& image = ui::AddImage(arrow, ui::kSirenRed, engine::Sprites::arrow());
+  image.raycastTarget = false;
+  image.setEnabled(false);
+  auto& indicator = canvas.world().create("Indicator").addComponent<Indicator>();
+  indicator.IndicatorTransform = arrow.getComponent<engine::RectTransform>();
+  indicator.IndicatorImage = &image;
+  indicator.clampBorderSize = 0.94f;
+  controller.indicator = &indicator;
+}
+
+GameObject& Panel(GameObject& canvas, const std::string& name, int title, Vec2 size) {
+  GameObject& cover = ui::Fill(canvas, name);
+  ui::AddImage(cover, {0.0f, 0.0f, 0.03f, 0.6f});
+  GameObject& panel = ui::Element(cover, name + "Panel", {.size = size});
+  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  GameObject& head = ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {size.x - 40, 60}});
+  ui::AddLocalized(head, title, 48, ui::kAmber);
+  cover.setActive(false);
+  return panel;
+}
+
+void PanelButton(GameObject& panel, const std::string& name, int caption, Vec4 colour, float y, std::function<void()> onClick) {
+  GameObject& b = ui::Element(panel, name, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, y}, .size = {320, 62}});
+  ui::AddButton(b, colour, caption, 28, std::move(onClick));
+}
+
+void AddPauseMenu(GameObject& canvas, MenuManager& menu) {
+  GameObject& panel = Panel(canvas, "PauseMenu", kTextPaused, {440, 380});
+  PanelButton(panel, "ResumeButton", kTextResume, ui::kGreen, 200, Call<&MenuManager::Resume>(menu));
+  PanelButton(panel, "RestartButton", kTextRestart, ui::kSirenBlue, 120, Call<&MenuManager::Restart>(menu));
+  PanelButton(panel, "MainMenuButton", kTextMainMenu, ui::kPanelLight, 40, Call<&MenuManager::MainMenu>(menu));
+  menu.PauseMenu = &panel.transform().parent()->gameObject();
+}
+
+void AddGameOverMenu(GameObject& canvas, MenuManager& menu, int gameType) {
+  GameObject& panel = Panel(canvas, "GameOverMenu", kTextGameOver, {560, 560});
+  GameObject& caption = ui::Element(panel, "ResultCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -92}, .size = {400, 30}});
+  ui::AddLocalized(caption, gameType == 1 ? kTextTime : kTextScore, 22, ui::kMuted);
+  GameObject& result = ui::Element(panel, "OverTimeRecord", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -122}, .size = {400, 70}});
+  menu.OverTimeRecord = &ui::AddFigure(result, "0", 64, ui::kWhite);
+  menu.OverTimeRecord->setEnabled(false);
+  GameObject& record = ui::Element(panel, "NewRecord", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -196}, .size = {400, 36}});
+  menu.NewRecord = &ui::AddLocalized(record, kTextNewRecord, 30, ui::kAmber);
+  menu.NewRecord->setEnabled(false);
+  MedalRow over = Medals(panel, "OverMedals", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {-125, -240}, .size = {800, kStarTile}}, 0.32f, false);
+  menu.OverStarImage = over.stars;
+  menu.OverBronzeImage = over.bronze;
+  menu.OverSilverImage = over.silver;
+  menu.OverGoldImage = over.gold;
+  menu.OverPlatinumImage = over.platinum;
+  PanelButton(panel, "RestartButton", kTextRestart, ui::kSirenBlue, 178, Call<&MenuManager::Restart>(menu));
+  PanelButton(panel, "VideoButton", kTextWatchVideo, ui::kGreen, 104, Call<&MenuManager::WatchVideo>(menu));
+  PanelButton(panel, "MainMenuButton", kTextMainMenu, ui::kPanelLight, 30, Call<&MenuManager::MainMenu>(menu));
+  menu.GameOverMenu = &panel.transform().parent()->gameObject();
+}
+
+}  // namespace
+
+MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameType) {
+  GameObject& canvas = ui::Canvas(world, "HUD");
+  MenuManager& menu = canvas.addComponent<MenuManager>();
+  GameObject& play = ui::Fill(canvas, "PlayMenu");
+  menu.PlayMenu = &play;
+  AddScoreBox(play, controller, gameType);
+  AddStatus(play, controller);
+  MedalRow medals = Medals(play, "Medals", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {20, -116}, .size = {800, kStarTile}},
+                           kStarStripScale, true);
+  menu.StarImage = medals.stars;
+  menu.BronzeImage = medals.bronze;
+  menu.SilverImage = medals.silver;
+  menu.GoldImage = medals.gold;
+  menu.PlatinumImage = medals.platinum;
+  GameObject& pause = ui::Element(play, "PauseButton", {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-16, -12}, .size = {72, 72}});
+  ui::AddButton(pause, ui::kPanel, -1, 0, Call<&MenuManager::Pause>(menu));
+  GameObject& icon = ui::Element(pause, "PauseIcon", {.size = {40, 40}});
+  ui::AddImage(icon, ui::kWhite, engine::Sprites::pauseIcon()).raycastTarget = false;
+  AddSticks(play);
+  AddMessages(play, controller);
+  AddIndicator(canvas, controller);
+  AddPauseMenu(canvas, menu);
+  AddGameOverMenu(canvas, menu, gameType);
+  return menu;
+}
+
+}  // namespace content

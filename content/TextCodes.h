@@ -1,0 +1,47 @@
+#pragma once
+// Entries of the text table (assets/texts.json) that the scenes' labels show, by code.
+namespace content {
+
+inline constexpr int kTextPlay = 0;
+inline constexpr int kTextGarage = 1;
+inline constexpr int kTextBuy = 2;
+inline constexpr int kTextSelect = 3;
+inline constexpr int kTextSpeed = 5;
+inline constexpr int kTextPower = 6;
+inline constexpr int kTextCoins = 7;
+inline constexpr int kTextBestScore = 8;
+inline constexpr int kTextBestTime = 9;
+inline constexpr int kTextSettings = 10;
+inline constexpr int kTextSoundOn = 11;
+inline constexpr int kTextLanguage = 13;
+inline constexpr int kTextRateUs = 14;
+inline constexpr int kTextWatchVideo = 15;
+inline constexpr int kTextLeaderboard = 16;
+inline constexpr int kTextAchievements = 17;
+inline constexpr int kTextBack = 18;
+inline constexpr int kTextChooseMode = 19;
+inline constexpr int kTextSearchAndDestroy = 20;
+inline constexpr int kTextSurvival = 21;
+inline constexpr int kTextSearchAndDestroyAbout = 22;
+inline constexpr int kTextSurvivalAbout = 23;
+inline constexpr int kTextPaused = 24;
+inline constexpr int kTextResume = 25;
+inline constexpr int kTextRestart = 26;
+inline constexpr int kTextMainMenu = 27;
+inline constexpr int kTextGameOver = 28;
+inline constexpr int kTextScore = 29;
+inline constexpr int kTextTime = 30;
+inline constexpr int kTextNewRecord = 31;
+inline constexpr int kTextHoldFire = 33;
+inline constexpr int kTextDestroyMarked = 34;
+inline constexpr int kTextSurvive = 35;
+inline constexpr int kTextStart = 36;
+inline constexpr int kTextLoading = 37;
+inline constexpr int kTextAdvertisement = 38;
+inline constexpr int kTextClose = 39;
+inline constexpr int kTextRewardCoins = 40;
+inline constexpr int kTextSkipIn = 41;
+/// The twelve language names follow each other in language-index order.
+inline constexpr int kTextFirstLanguageName = 42;
+
+}  // namespace content
