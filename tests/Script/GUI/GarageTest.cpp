@@ -135,21 +135,22 @@ TEST(Garage, ADragFollowsTheFingerGlidesAfterReleaseAndSnapsToTheNearestCar) {
   EXPECT_NEAR(scene.models[0]->parent()->position().x, -30.0f, 1e-2f) << "the root eased onto its target";
 }
 
-TEST(Garage, AMoveWithNoTimeSinceTheLastChangeLeavesTheDragAsItWas) {
+TEST(Garage, TwoMovesInOneFrameDragLikeOneOverTheWholeFrame) {
   MenuScene scene;
   scene.open();
   scene.frame();
   scene.frame([] { Input::fingerDown(1, {600, 100}); });
   scene.frame([] { Input::fingerMove(1, {500, 100}); });
   ASSERT_FLOAT_EQ(scene.menu->PlayerMenuPos, 4.0f);
-  // Two motion events in one frame: the second reports no time since the first.
+  // Two motion events in one frame (a mouse reports several): one move of 100 pixels in 1/60 s.
   scene.frame([] {
     Input::fingerMove(1, {450, 100});
     Input::fingerMove(1, {400, 100});
   });
-  ASSERT_EQ(Input::touch(0).deltaTime, 0.0f);
-  EXPECT_FLOAT_EQ(scene.menu->PlayerMenuPos, 4.0f);
-  EXPECT_FLOAT_EQ(scene.menu->PlayerControllerPos, -8.0f);
+  EXPECT_NEAR(Input::touch(0).deltaTime, 1.0f / 60.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(Input::touch(0).deltaPosition.x, -100.0f);
+  EXPECT_NEAR(scene.menu->PlayerMenuPos, 4.0f, 1e-4f);
+  EXPECT_NEAR(scene.menu->PlayerControllerPos, -8.0f, 1e-4f);
 }
 
 TEST(Garage, AFlingPastEitherEndStopsAtTheFirstOrLastCar) {
