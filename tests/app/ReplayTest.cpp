@@ -11,6 +11,7 @@
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/Tuning.h"
+#include "Script/GUI/MainMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -92,13 +93,16 @@ engine::Vec2 ButtonCentre(const std::string& name, const std::function<void(engi
   return o ? o->getComponent<engine::RectTransform>()->worldRect().center() : engine::Vec2(0.0f);
 }
 
-void ScrollToCarOne(engine::Engine& engine) {
+// A tap of the Right key glides the garage along (the editor's rules) to the car it ends on.
+int TapRight(engine::Engine& engine) {
   for (bool down : {true, false}) {
     engine::Input::beginFrame(kFrame);
     engine::Input::setKey(engine::Key::Right, down);
-    engine.run(down ? 7 : 60, kFrame);
+    engine.run(1, kFrame);
   }
+  engine.run(120, kFrame);
   engine::Input::reset();
+  return engine.world().findComponent<MainMenu>()->PlayerSelectNumber;
 }
 
 void OpenSettings(engine::Engine& engine) {
@@ -132,20 +136,21 @@ struct TapeBuilder {
   }
 };
 
-TEST(Replay, AHandMadeRecordingBuysCarOneAndPicksALanguage) {
-  engine::Vec2 buy = ButtonCentre("BuyButton", ScrollToCarOne);
+TEST(Replay, AHandMadeRecordingBuysACarAndPicksALanguage) {
+  int car = 0;
+  engine::Vec2 buy = ButtonCentre("BuyButton", [&](engine::Engine& e) { car = TapRight(e); });
+  ASSERT_GT(car, 0);
   engine::Vec2 settings = ButtonCentre("SettingsButton");
   engine::Vec2 french = ButtonCentre("LanguageButton3", OpenSettings);
-  int price = content::GameTuning().garage.at(1).price;
+  int price = content::GameTuning().garage.at(static_cast<size_t>(car)).price;
 
   TapeBuilder t;
   t.rec.header = {SIREN_VERSION, app::ContentHash(), 1, -1, 1280, 720,
-                  {{"CoinNumber", 100}, {"GameOpen", 1}, {"GameVolume", 1.0f}, {"LanguageSet", 1}}};
+                  {{"CoinNumber", 1000}, {"GameOpen", 1}, {"GameVolume", 1.0f}, {"LanguageSet", 1}}};
   t.wait(200);  // the menu opens 3 s after start-up
-  t.key(engine::Key::Right, true);  // the garage scrolls one car along
-  t.wait(7);
+  t.key(engine::Key::Right, true);  // a tap: the garage glides along to `car`
   t.key(engine::Key::Right, false);
-  t.wait(60);
+  t.wait(120);
   t.tap(buy);
   t.wait(30);
   t.tap(settings);
@@ -159,9 +164,9 @@ TEST(Replay, AHandMadeRecordingBuysCarOneAndPicksALanguage) {
                       "--location-url", kNoInternet});
   ASSERT_EQ(run.status, 0) << run.err;
   auto prefs = Prefs(data.path().string());
-  EXPECT_EQ(prefs["car_num_1"], 1) << prefs.dump();
-  EXPECT_EQ(prefs["PlayerSelect"], 1);
-  EXPECT_EQ(prefs["CoinNumber"], 100 - price);
+  EXPECT_EQ(prefs["car_num_" + std::to_string(car)], 1) << prefs.dump();
+  EXPECT_EQ(prefs["PlayerSelect"], car);
+  EXPECT_EQ(prefs["CoinNumber"], 1000 - price);
   EXPECT_EQ(prefs["Language"], 3);
 }
 
