@@ -24,6 +24,8 @@ struct Options {
   int mode = -1;
   bool bot = false;
   std::string locationUrl = Language::kDefaultLocationUrl;
+  std::string record;
+  std::string replay;
 };
 
 /// Parses argv. Returns the exit status to leave with at once (0 after --help or --version, 2 after
