@@ -47,9 +47,8 @@ engine::Image& DrawCar(GameObject& parent) {
       ui::AddImage(ui::Element(parent, "Wheel", {.position = {x, y}, .size = {50, 26}}), {0.08f, 0.08f, 0.1f, 1});
     }
   }
-  engine::Image& body = ui::AddImage(ui::Element(parent, "Body", {.size = {300, 130}}), ui::kSirenRed, engine::Sprites::roundedPanel());
-  ui::AddImage(ui::Element(parent, "Cabin", {.position = {-10, 0}, .size = {120, 100}}), {0.15f, 0.2f, 0.3f, 1},
-               engine::Sprites::roundedPanel());
+  engine::Image& body = ui::AddPanel(ui::Element(parent, "Body", {.size = {300, 130}}), ui::kSirenRed);
+  ui::AddPanel(ui::Element(parent, "Cabin", {.position = {-10, 0}, .size = {120, 100}}), {0.15f, 0.2f, 0.3f, 1});
   ui::AddImage(ui::Element(parent, "Turret", {.position = {-10, 0}, .size = {60, 60}}), {0.25f, 0.25f, 0.28f, 1},
                engine::Sprites::circle());
   ui::AddImage(ui::Element(parent, "Barrel", {.position = {50, 0}, .size = {90, 12}}), {0.25f, 0.25f, 0.28f, 1});
@@ -68,7 +67,7 @@ void AdCard::build() {
   world.keepAcrossLoads(canvas);
   ui::AddImage(ui::Fill(canvas, "Cover"), {0.02f, 0.03f, 0.07f, 0.97f});
   GameObject& card = ui::Element(canvas, "Card", {.size = {900, 560}});
-  ui::AddImage(card, ui::kPanelLight, engine::Sprites::roundedPanel());
+  ui::AddPanel(card, ui::kPanelLight);
   heading_ = &Line(card, "Advertisement", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {30, -20}, .size = {300, 30}}, 20, ui::kMuted);
   heading_->alignment = engine::TextAnchor::MiddleLeft;
   carName_ = &Line(card, "CarName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -60}, .size = {800, 80}}, 64, ui::kAmber);

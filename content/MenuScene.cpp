@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Script/GUI/MainMenu.h"
+#include "Script/Language/Language.h"
 #include "Script/Player/Car.h"
 #include "content/Tuning.h"
 #include "content/Library.h"
@@ -17,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
@@ -113,7 +115,7 @@ void AddTopBar(GameObject& canvas, MainMenu& menu) {
   GameObject& bar = ui::Element(canvas, "TopBar", {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {1280, 86}});
   ui::AddImage(bar, ui::kPanel);
   GameObject& coins = ui::Element(bar, "Coins", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {24, 0}, .size = {200, 60}});
-  ui::AddImage(coins, ui::kPanelLight, engine::Sprites::roundedPanel());
+  ui::AddPanel(coins, ui::kPanelLight);
   GameObject& coin = ui::Element(coins, "CoinIcon", {.anchor = {0, 0.5f}, .position = {32, 0}, .size = {42, 42}});
   ui::AddImage(coin, ui::kWhite, engine::Sprites::coin());
   GameObject& balance = ui::Element(coins, "CoinNumber", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {64, 0}, .size = {130, 44}});
@@ -127,7 +129,7 @@ void AddTopBar(GameObject& canvas, MainMenu& menu) {
 
 void AddCarPanel(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = ui::Element(canvas, "CarPanel", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {560, 170}});
-  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  ui::AddPanel(panel, ui::kPanel);
   GameObject& garage = ui::Element(panel, "GarageCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {300, 24}});
   ui::AddLocalized(garage, kTextGarage, 18, ui::kMuted);
   GameObject& name = ui::Element(panel, "CarName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {400, 50}});
@@ -212,7 +214,7 @@ void AddModeCard(GameObject& parent, MainMenu& menu, int type, float x) {
 
 void AddModeSelect(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = ui::Element(canvas, "ModeSelectMenu", {.size = {900, 440}});
-  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  ui::AddPanel(panel, ui::kPanel);
   auto& animator = AddAnimator(panel);
   animator.addState("Back", Fade(0.45f, 1.0f, 0.0f, 0.6f));
   animator.addState("Out", Fade(0.5f, 1.0f, 0.0f, 1.3f));
@@ -226,9 +228,22 @@ void AddModeSelect(GameObject& canvas, MainMenu& menu) {
   menu.ModeSelectMenu = &panel;
 }
 
+// Each language's name is written in its own script whatever language is chosen, so no language
+// switches it and it takes the font stack that has every script (the english font has no Hangul,
+// Han or Devanagari and would show empty boxes).
+void LanguageName(GameObject& caption, int language) {
+  std::string name;
+  if (Language::Instant) {
+    const auto& table = Language::Instant->Texts;
+    const size_t code = static_cast<size_t>(kTextFirstLanguageName + language);
+    if (code < table.size()) name = table[code].english;
+  }
+  ui::AddFigure(caption, name, 19, ui::kWhite).setFont(engine::Font::otherLanguages());
+}
+
 void AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = ui::Element(canvas, "SettingMenu", {.size = {860, 520}});
-  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  ui::AddPanel(panel, ui::kPanel);
   GameObject& title = ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {500, 50}});
   ui::AddLocalized(title, kTextSettings, 36, ui::kAmber);
 
@@ -247,7 +262,8 @@ void AddSettings(GameObject& canvas, MainMenu& menu) {
     const float x = -300.0f + static_cast<float>(i % 4) * 200.0f;
     const float y = -220.0f - static_cast<float>(i / 4) * 70.0f;
     GameObject& b = ui::Element(panel, "LanguageButton" + std::to_string(i), {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {x, y}, .size = {180, 54}});
-    ui::AddButton(b, ui::kPanelLight, kTextFirstLanguageName + i, 20, Call<&MainMenu::LanguageBtn>(menu, i));
+    ui::AddButton(b, ui::kPanelLight, -1, 0, Call<&MainMenu::LanguageBtn>(menu, i));
+    LanguageName(ui::Element(b, "LanguageButtonText", {.size = {176, 50}}), i);
     auto& outline = b.addComponent<engine::Outline>();
     outline.effectColor = ui::kAmber;
     outline.effectDistance = {4.0f, -4.0f};

@@ -68,7 +68,7 @@ MedalRow Medals(GameObject& parent, const std::string& name, const ui::Place& at
 
 void AddScoreBox(GameObject& play, GamePlay& controller, int gameType) {
   GameObject& box = ui::Element(play, "ScoreBox", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {220, 84}});
-  ui::AddImage(box, ui::kPanel, engine::Sprites::roundedPanel());
+  ui::AddPanel(box, ui::kPanel);
   GameObject& caption = ui::Element(box, "ScoreCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {200, 26}});
   ui::AddLocalized(caption, gameType == 1 ? kTextTime : kTextScore, 18, ui::kMuted);
   GameObject& score = ui::Element(box, "ScoreText", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {200, 50}});
@@ -77,7 +77,7 @@ void AddScoreBox(GameObject& play, GamePlay& controller, int gameType) {
 
 void AddStatus(GameObject& play, GamePlay& controller) {
   GameObject& panel = ui::Element(play, "Status", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {16, -12}, .size = {300, 96}});
-  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  ui::AddPanel(panel, ui::kPanel);
   GameObject& coin = ui::Element(panel, "CoinIcon", {.anchor = {0, 1}, .position = {34, -28}, .size = {36, 36}});
   ui::AddImage(coin, ui::kWhite, engine::Sprites::coin());
   GameObject& coins = ui::Element(panel, "CoinNumber", {.anchor = {0, 1}, .pivot = {0, 0.5f}, .position = {62, -28}, .size = {200, 36}});
@@ -118,7 +118,7 @@ void AddSticks(GameObject& play) {
 
 GameObject& Banner(GameObject& play, const std::string& name, int title, int hint, Vec4 colour) {
   GameObject& banner = ui::Element(play, name, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -104}, .size = {460, 70}});
-  ui::AddImage(banner, colour * Vec4(1, 1, 1, 0.85f), engine::Sprites::roundedPanel());
+  ui::AddPanel(banner, colour * Vec4(1, 1, 1, 0.85f));
   GameObject& head = ui::Element(banner, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {440, 34}});
   ui::AddLocalized(head, title, 26, ui::kWhite);
   GameObject& line = ui::Element(banner, "Hint", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {440, 26}});
@@ -137,7 +137,7 @@ void AddMessages(GameObject& play, GamePlay& controller) {
   controller.SearchAndDestroyText = &Banner(play, "SearchAndDestroyText", kTextSearchAndDestroy, kTextDestroyMarked, ui::kSirenRed);
   controller.SurvivalText = &Banner(play, "SurvivalText", kTextSurvival, kTextSurvive, ui::kSirenBlue);
   GameObject& hint = ui::Element(play, "ShootingTutorial", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-20, 260}, .size = {420, 60}});
-  ui::AddImage(hint, ui::kPanel, engine::Sprites::roundedPanel());
+  ui::AddPanel(hint, ui::kPanel);
   GameObject& text = ui::Element(hint, "Text", {.size = {400, 50}});
   ui::AddLocalized(text, kTextHoldFire, 24, ui::kAmber);
   hint.setActive(false);
@@ -152,7 +152,7 @@ void AddIndicator(GameObject& canvas, GamePlay& controller) {
   auto& indicator = canvas.world().create("Indicator").addComponent<Indicator>();
   indicator.IndicatorTransform = arrow.getComponent<engine::RectTransform>();
   indicator.IndicatorImage = &image;
-  indicator.clampBorderSize = 0.94f;
+  indicator.clampBorderSize = 0.9f;
   controller.indicator = &indicator;
 }
 
@@ -160,7 +160,7 @@ GameObject& Panel(GameObject& canvas, const std::string& name, int title, Vec2 s
   GameObject& cover = ui::Fill(canvas, name);
   ui::AddImage(cover, {0.0f, 0.0f, 0.03f, 0.6f});
   GameObject& panel = ui::Element(cover, name + "Panel", {.size = size});
-  ui::AddImage(panel, ui::kPanel, engine::Sprites::roundedPanel());
+  ui::AddPanel(panel, ui::kPanel);
   GameObject& head = ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {size.x - 40, 60}});
   ui::AddLocalized(head, title, 48, ui::kAmber);
   cover.setActive(false);

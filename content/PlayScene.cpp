@@ -45,7 +45,7 @@ std::vector<const engine::Template*> Pointers(const std::vector<engine::Template
 void AddFollowCamera(engine::World& world, GamePlay& controller) {
   GameObject& camera = world.create("MainCamera");
   camera.setTag("MainCamera");
-  const engine::Vec3 offset{0.0f, -88.0f, 34.0f};
+  const engine::Vec3 offset{0.0f, -62.0f, 24.0f};
   camera.transform().setPosition(-offset);
   camera.transform().setRotation(engine::LookRotation(offset));
   auto& lens = camera.addComponent<engine::Camera>();

@@ -1,5 +1,10 @@
 #include "content/Ui.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
 #include "Script/Language/TextReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -48,6 +53,42 @@ engine::Image& AddImage(engine::GameObject& element, engine::Vec4 color, std::sh
   return image;
 }
 
+namespace {
+
+constexpr float kCornerRadius = 18.0f;  // canvas units, halved on small elements
+
+// A white box of `w` x `h` pixels with rounded corners and a one-pixel soft edge, made once per size.
+std::shared_ptr<const engine::Bitmap> RoundedBox(int w, int h) {
+  static std::map<std::pair<int, int>, std::shared_ptr<const engine::Bitmap>> made;
+  auto& box = made[{w, h}];
+  if (box) return box;
+  auto bitmap = std::make_shared<engine::Bitmap>(w, h);
+  const float r = std::min(kCornerRadius, 0.3f * static_cast<float>(std::min(w, h)));
+  const engine::Vec2 half(0.5f * static_cast<float>(w) - r, 0.5f * static_cast<float>(h) - r);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const engine::Vec2 p(static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(w), static_cast<float>(y) + 0.5f - 0.5f * static_cast<float>(h));
+      const engine::Vec2 out = glm::max(glm::abs(p) - half, engine::Vec2(0.0f));
+      const float alpha = std::clamp(r - glm::length(out) + 0.5f, 0.0f, 1.0f);
+      uint8_t* px = &bitmap->rgba[(static_cast<size_t>(y) * w + x) * 4];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
+    }
+  }
+  box = bitmap;
+  return box;
+}
+
+}  // namespace
+
+engine::Image& AddPanel(engine::GameObject& element, engine::Vec4 color) {
+  const engine::Vec2 size = element.getComponent<engine::RectTransform>()->size();
+  const int w = static_cast<int>(std::lround(size.x));
+  const int h = static_cast<int>(std::lround(size.y));
+  if (w <= 0 || h <= 0) return AddImage(element, color, engine::Sprites::roundedPanel());
+  return AddImage(element, color, RoundedBox(w, h));
+}
+
 engine::Text& AddLocalized(engine::GameObject& element, int textCode, int fontSize, engine::Vec4 color,
                            bool followsButtons) {
   engine::Text& text = AddFigure(element, "", fontSize, color);
@@ -70,7 +111,7 @@ engine::Text& AddFigure(engine::GameObject& element, const std::string& text, in
 
 engine::Button& AddButton(engine::GameObject& element, engine::Vec4 color, int textCode, int fontSize,
                           std::function<void()> onClick) {
-  AddImage(element, color, engine::Sprites::roundedPanel());
+  AddPanel(element, color);
   auto& button = element.addComponent<engine::Button>();
   button.onClick(std::move(onClick));
   if (textCode >= 0) {

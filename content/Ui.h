@@ -46,6 +46,9 @@ engine::GameObject& Fill(engine::GameObject& parent, const std::string& name);
 /// An image on the element: a sprite tinted by `color`, or the colour alone.
 engine::Image& AddImage(engine::GameObject& element, engine::Vec4 color,
                         std::shared_ptr<const engine::Bitmap> sprite = nullptr);
+/// A rounded panel of `color` drawn for the element's own size, so its corners stay round however
+/// wide it is (a stretched square sprite would turn its ends into ovals).
+engine::Image& AddPanel(engine::GameObject& element, engine::Vec4 color);
 /// A label that shows entry `textCode` of the text table in the stored language. `followsButtons`
 /// tags it "Texts", so the language buttons switch it at once.
 engine::Text& AddLocalized(engine::GameObject& element, int textCode, int fontSize, engine::Vec4 color,

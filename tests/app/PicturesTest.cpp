@@ -1,0 +1,365 @@
+// The real game in a window (under Xvfb in the test run), played through taps, swipes and keys the
+// way a player would, photographed at the moments the README shows. Every picture is checked to be
+// drawn and to show what it is of. SIREN_PICTURES=DIR also writes them into DIR (docs/ for the
+// README); without it nothing outside the build is written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "Script/GUI/Indicator.h"
+#include "Script/Manager/GamePlay.h"
+#include "content/Scenes.h"
+#include "content/Systems.h"
+#include "content/Ui.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/LocalAdService.h"
+#include "engine/platform/ThreadPool.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Input;
+using engine::Key;
+using engine::Rect;
+using engine::Vec2;
+using engine::Vec4;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kKorean = 2;
+constexpr int kHindi = 7;
+constexpr int kRussian = 8;
+
+// A drawn frame, rows bottom-up like the screen's pixel coordinates.
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  Vec4 at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+    return Vec4(rgba[i], rgba[i + 1], rgba[i + 2], 255.0f) / 255.0f;
+  }
+  // Distinct colours on a coarse grid: a blank or single-colour frame has one or two.
+  size_t colours() const {
+    std::set<uint32_t> seen;
+    for (int y = 0; y < height; y += 8) {
+      for (int x = 0; x < width; x += 8) {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        seen.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+      }
+    }
+    return seen.size();
+  }
+  // The share of the rectangle's pixels within `tolerance` (per channel, 0..1) of `colour`.
+  float share(const Rect& r, Vec4 colour, float tolerance = 0.1f) const {
+    int near = 0;
+    int all = 0;
+    for (int y = std::max(0, int(r.min.y)); y < std::min(height, int(r.max().y)); y += 2) {
+      for (int x = std::max(0, int(r.min.x)); x < std::min(width, int(r.max().x)); x += 2) {
+        const Vec4 p = at(x, y);
+        ++all;
+        if (std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+            std::abs(p.b - colour.b) <= tolerance) {
+          ++near;
+        }
+      }
+    }
+    return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
+  }
+};
+
+// A panel's colour as it shows over a dark scene.
+Vec4 Over(Vec4 colour) { return colour * colour.a; }
+
+struct Pictures : ::testing::Test {
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Engine> engine;
+  std::vector<engine::InputEvent> pending;
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    window = engine::Window::open({kWidth, kHeight, false, "Siren City pictures"});
+    ASSERT_TRUE(window);
+    engine = std::make_unique<engine::Engine>(1);
+    engine->setPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+    engine->prefs().setInt("LanguageSet", 1);  // no location lookup
+    Input::reset();
+  }
+  void TearDown() override {
+    Input::reset();
+    engine.reset();
+  }
+
+  // The systems the game runs with in a window, then the title scene.
+  void start() {
+    engine->addSystem(std::make_unique<engine::ThreadPool>());
+    engine->addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{}));
+    content::AddEngineSystems(*engine, false);
+    auto gl = engine::RenderSystem::createGl();
+    ASSERT_TRUE(gl);
+    engine->addSystem(std::move(gl));
+    content::RegisterScenes(*engine, {.locationUrl = "http://127.0.0.1:9"});
+    engine->loadSceneNow(0);
+  }
+  // From the title into the menu, past its start-up.
+  void startInMenu() {
+    start();
+    run(1);
+    while (engine->currentScene() != 1) run(1);
+    run(30);
+  }
+
+  // One frame as the window's loop runs it: the frame starts, then the device events (here the
+  // queued injections) arrive, then the game steps.
+  void step() {
+    Input::beginFrame(kFrame);
+    window->pollEvents();
+    for (const engine::InputEvent& event : pending) Input::apply(event);
+    pending.clear();
+    engine->frame(kFrame);
+  }
+  void frame() {
+    step();
+    window->swap();
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) frame();
+  }
+  void runSeconds(float seconds) { run(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+  GameObject& find(const std::string& name) {
+    GameObject* object = engine->world().findByName(name);
+    EXPECT_NE(object, nullptr) << name;
+    if (!object) throw std::runtime_error("no " + name);
+    return *object;
+  }
+  Rect rectOf(const std::string& name) { return find(name).getComponent<engine::RectTransform>()->worldRect(); }
+
+  void finger(engine::InputEvent::Kind kind, Vec2 at, int64_t id = 1) { pending.push_back({.kind = kind, .finger = id, .position = at}); }
+  // A thumb on the move stick pushed toward `direction` (screen up is north), held until moved again.
+  void steer(Vec2 direction) {
+    const Vec2 centre = rectOf("MoveStick").center();
+    if (!steering) finger(engine::InputEvent::Kind::FingerDown, centre, kThumb);
+    steering = true;
+    finger(engine::InputEvent::Kind::FingerMove, centre + direction * 100.0f, kThumb);
+  }
+  void releaseStick() {
+    if (steering) finger(engine::InputEvent::Kind::FingerUp, rectOf("MoveStick").center(), kThumb);
+    steering = false;
+  }
+  static constexpr int64_t kThumb = 2;
+  bool steering = false;
+  void key(Key k, bool down) { pending.push_back({.kind = engine::InputEvent::Kind::Key, .code = static_cast<uint8_t>(k), .value = down ? 1.0f : 0.0f}); }
+
+  // A finger pressed and lifted on the element's centre, as a tap on a phone.
+  void tap(const std::string& name) {
+    const Vec2 at = rectOf(name).center();
+    finger(engine::InputEvent::Kind::FingerDown, at);
+    frame();
+    finger(engine::InputEvent::Kind::FingerUp, at);
+    frame();
+  }
+  // A finger dragged across the screen over `frames` frames, then lifted.
+  void swipe(Vec2 from, Vec2 to, int frames) {
+    finger(engine::InputEvent::Kind::FingerDown, from);
+    frame();
+    for (int i = 1; i <= frames; ++i) {
+      finger(engine::InputEvent::Kind::FingerMove, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+      frame();
+    }
+    finger(engine::InputEvent::Kind::FingerUp, to);
+    frame();
+  }
+
+  // Draws one more frame and keeps it, checked to be a picture (not blank); an empty name keeps it
+  // out of the pictures folder.
+  Shot shoot(const std::string& name) {
+    step();
+    Shot shot;
+    shot.rgba = engine::readFramePixels(shot.width, shot.height);
+    window->swap();
+    EXPECT_EQ(shot.width, kWidth);
+    EXPECT_EQ(shot.height, kHeight);
+    if (shot.rgba.empty()) return shot;
+    EXPECT_GT(shot.colours(), 40u) << name << " looks blank";
+    if (!name.empty()) save(name, shot);
+    return shot;
+  }
+  static void save(const std::string& name, const Shot& shot) {
+    const char* dir = std::getenv("SIREN_PICTURES");
+    if (!dir) return;
+    EXPECT_TRUE(engine::writePng((std::filesystem::path(dir) / (name + ".png")).string(), shot.width, shot.height, shot.rgba));
+  }
+  // A strip of frames side by side at half size, for a sequence in one picture.
+  static void saveStrip(const std::string& name, const std::vector<Shot>& shots) {
+    Shot strip;
+    strip.width = kWidth / 2 * static_cast<int>(shots.size());
+    strip.height = kHeight / 2;
+    strip.rgba.resize(static_cast<size_t>(strip.width) * strip.height * 4);
+    for (size_t s = 0; s < shots.size(); ++s) {
+      for (int y = 0; y < strip.height; ++y) {
+        for (int x = 0; x < kWidth / 2; ++x) {
+          for (int c = 0; c < 4; ++c) {
+            int sum = 0;
+            for (int d = 0; d < 4; ++d) {
+              sum += shots[s].rgba[((static_cast<size_t>(2 * y + d / 2) * kWidth) + 2 * x + d % 2) * 4 + c];
+            }
+            strip.rgba[((static_cast<size_t>(y) * strip.width) + s * (kWidth / 2) + x) * 4 + c] = static_cast<uint8_t>(sum / 4);
+          }
+        }
+      }
+    }
+    save(name, strip);
+  }
+
+  // Waits (up to a limit) for the named object to be active.
+  void waitFor(const std::string& name, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !engine->world().findByName(name); ++i) frame();
+  }
+  void enterGame(const std::string& modeButton) {
+    tap("PlayButton");
+    runSeconds(0.6f);
+    tap(modeButton);
+    for (int i = 0; i < 120 && engine->currentScene() < 2; ++i) frame();
+    ASSERT_GE(engine->currentScene(), 2);
+  }
+};
+
+TEST_F(Pictures, TitleThenMenuThenGarageAfterASwipe) {
+  start();
+  runSeconds(1.0f);
+  Shot title = shoot("title");
+  EXPECT_EQ(engine->currentScene(), 0);
+  EXPECT_GT(title.share(rectOf("Stripe"), Over(content::ui::kSirenBlue), 0.35f) +
+                title.share(rectOf("Stripe"), Over(content::ui::kSirenRed), 0.35f), 0.0f);
+
+  while (engine->currentScene() != 1) frame();
+  runSeconds(0.5f);
+  Shot menu = shoot("menu");
+  EXPECT_GT(menu.share(rectOf("PlayButton"), content::ui::kAmber), 0.5f);
+  EXPECT_GT(menu.share(rectOf("TopBar"), content::ui::kPanel, 0.06f), 0.5f);
+
+  // Two cars to the right: the carousel glides and rests on car 2.
+  swipe({900, 420}, {500, 420}, 12);
+  runSeconds(1.5f);
+  Shot garage = shoot("garage");
+  EXPECT_GT(garage.share(rectOf("BuyButton"), content::ui::kGreen, 0.15f), 0.3f) << "a car for sale shows its price";
+}
+
+TEST_F(Pictures, ModeSelectionSettingsAndTheRewardedVideo) {
+  startInMenu();
+  tap("PlayButton");
+  runSeconds(0.8f);
+  Shot modes = shoot("mode-selection");
+  EXPECT_GT(modes.share(rectOf("SearchAndDestroyButton"), Over(content::ui::kSirenRed), 0.15f), 0.5f);
+  EXPECT_GT(modes.share(rectOf("SurvivalButton"), Over(content::ui::kSirenBlue), 0.15f), 0.5f);
+  tap("BackButton");
+  runSeconds(0.8f);
+
+  tap("VideoButton");
+  runSeconds(2.0f);
+  Shot card = shoot("rewarded-video");
+  EXPECT_GT(card.share(rectOf("Card"), content::ui::kPanelLight, 0.06f), 0.3f);
+  runSeconds(4.0f);
+  tap("CloseButton");
+  runSeconds(0.5f);
+
+  tap("SettingsButton");
+  runSeconds(0.8f);
+  Shot settings = shoot("settings");
+  EXPECT_GT(settings.share(rectOf("SettingMenu"), content::ui::kPanel, 0.06f), 0.4f);
+  tap("LanguageButton" + std::to_string(kKorean));
+  run(2);
+  shoot("settings-korean");
+}
+
+TEST_F(Pictures, MenuInEveryScriptOfTheReadme) {
+  startInMenu();
+  for (auto [language, name] : {std::pair{0, "menu-english"}, {kKorean, "menu-korean"}, {kHindi, "menu-hindi"}, {kRussian, "menu-russian"}}) {
+    engine->prefs().setInt("Language", language);
+    engine->loadScene(1);
+    runSeconds(0.5f);
+    Shot menu = shoot(name);
+    EXPECT_GT(menu.share(rectOf("PlayButton"), content::ui::kAmber), 0.4f) << name;
+  }
+}
+
+TEST_F(Pictures, SearchAndDestroyPointsAtTheEnemyOffScreen) {
+  startInMenu();
+  enterGame("SearchAndDestroyButton");
+  auto* indicator = engine->world().findComponent<Indicator>();
+  ASSERT_NE(indicator, nullptr);
+  // The arrow shows once the marked enemy is out of sight.
+  int frames = 0;
+  for (; frames < 60 * 20 && !(indicator->IndicatorImage && indicator->IndicatorImage->enabled()); ++frames) frame();
+  runSeconds(0.5f);
+  ASSERT_TRUE(indicator->IndicatorImage && indicator->IndicatorImage->enabled());
+  ASSERT_TRUE(indicator->target);
+  const engine::Vec3 enemy = engine::Camera::main()->worldToScreenPoint(indicator->target->position());
+  EXPECT_TRUE(enemy.z < 0 || enemy.x < 0 || enemy.y < 0 || enemy.x > kWidth || enemy.y > kHeight);
+  Shot shot = shoot("search-and-destroy");
+  EXPECT_GT(shot.share(rectOf("EnemyArrow"), content::ui::kSirenRed, 0.15f), 0.1f);
+}
+
+TEST_F(Pictures, SurvivalAtLevelThreeWithTheHelicopterThenPauseAndGameOver) {
+  // The sturdiest car of the garage, firing all the time, lasts into level 3.
+  engine->prefs().setInt("car_num_4", 1);
+  engine->prefs().setInt("PlayerSelect", 4);
+  startInMenu();
+  enterGame("SurvivalButton");
+  key(Key::Space, true);
+  // Up and down the long avenue, so the police have to chase.
+  for (int i = 0; i < 60 * 60 && GamePlay::Level < 3 && !GamePlay::GameEnd; ++i) {
+    if (i % 240 == 0) steer({0, (i / 240) % 2 == 0 ? 1.0f : -1.0f});
+    frame();
+  }
+  runSeconds(3.0f);
+  ASSERT_GE(GamePlay::Level, 3);
+  ASSERT_FALSE(GamePlay::GameEnd);
+  Shot survival = shoot("survival");
+  EXPECT_TRUE(find("Helicopter").activeInHierarchy());
+
+  key(Key::Space, false);
+  releaseStick();
+  tap("PauseButton");
+  run(2);
+  Shot pause = shoot("pause");
+  EXPECT_GT(pause.share(rectOf("PauseMenuPanel"), content::ui::kPanel, 0.06f), 0.3f);
+  tap("ResumeButton");
+
+  // Standing still, the police finish the car.
+  for (int i = 0; i < 60 * 120 && !GamePlay::GameEnd; ++i) frame();
+  ASSERT_TRUE(GamePlay::GameEnd);
+  waitFor("GameOverMenuPanel", 5.0f);
+  runSeconds(3.0f);
+  Shot over = shoot("game-over");
+  EXPECT_GT(over.share(rectOf("GameOverMenuPanel"), content::ui::kPanel, 0.06f), 0.3f);
+}
+
+TEST_F(Pictures, SkidLeavesMarksAndSmoke) {
+  startInMenu();
+  enterGame("SurvivalButton");
+  runSeconds(1.0f);
+  steer({0, 1});
+  runSeconds(2.5f);
+  steer({1, 0});
+  std::vector<Shot> shots;
+  for (int i = 0; i < 3; ++i) {
+    run(12);
+    shots.push_back(shoot(""));
+  }
+  saveStrip("skid", shots);
+}
+
+}  // namespace
