@@ -260,7 +260,11 @@ void MainMenu::SettingClose() {
   invoke<&MainMenu::HideSetting>(0.5f);
 }
 
-void MainMenu::HideSetting() { SettingPage = false; }
+// The backdrop is put away as after the mode selection, so it cannot cover the menu's buttons.
+void MainMenu::HideSetting() {
+  SettingPage = false;
+  SetActive(MenuTransform, false);
+}
 
 // ---- Settings ----------------------------------------------------------------------------------
 

@@ -35,7 +35,8 @@ void Turret(GameObject& root, const CarShape& shape, const CarParts& parts, Car&
   Draw(weapon, parts.turret);
   car.Weapon = &weapon.transform();
   for (float x : {-0.16f, 0.16f}) {
-    car.ShootPoints.push_back(&Child(weapon, x < 0 ? "Muzzle L" : "Muzzle R", {x, 0.32f, 1.4f}).transform());
+    // Low enough that the level shots hit the lowest cars of the city, not fly over their roofs.
+    car.ShootPoints.push_back(&Child(weapon, x < 0 ? "Muzzle L" : "Muzzle R", {x, -0.6f, 1.4f}).transform());
   }
   GameObject& finder = Child(root, "Target Finder");
   finder.setLayer(kTriggerLayer);

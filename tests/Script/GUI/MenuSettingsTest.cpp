@@ -95,7 +95,7 @@ TEST(MenuNavigation, TheBackKeyClosesWhicheverPanelIsOpenAndOtherwiseDoesNothing
   EXPECT_TRUE(scene.menu->SettingPage);
   scene.seconds(0.06);
   EXPECT_FALSE(scene.menu->SettingPage);
-  EXPECT_TRUE(scene.backdrop->activeSelf()) << "the backdrop stays after the settings";
+  EXPECT_FALSE(scene.backdrop->activeSelf()) << "the backdrop goes, so it cannot cover the menu's buttons";
 }
 
 TEST(MenuSettings, TheSoundSwitchMutesEverythingAndStaysOffIntoTheNextRun) {
