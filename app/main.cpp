@@ -5,6 +5,7 @@
 
 #include "app/DataDir.h"
 #include "app/ModeShortcut.h"
+#include "app/Monkey.h"
 #include "app/RunStats.h"
 #include "app/Options.h"
 #include "app/Summary.h"
@@ -93,9 +94,11 @@ static int Run(int argc, char** argv) {
   engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
   app::RunStats& stats = engine.addSystem(std::make_unique<app::RunStats>());
   if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
+  app::Monkey* monkey = options.monkey ? &engine.addSystem(std::make_unique<app::Monkey>(*options.monkey)) : nullptr;
   int status = options.headless ? RunHeadless(engine, options) : RunWindowed(engine, window, options);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.summary) std::cout << app::Summary(engine, stats, wall) << std::endl;
+  if (monkey) std::cerr << "monkey: " << monkey->report() << std::endl;
   return status;
 }
 

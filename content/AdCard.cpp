@@ -113,7 +113,7 @@ void AdCard::unscaledFrame(float) {
     // Each card promotes the next car of the garage.
     const auto& cars = GarageCars();
     if (!cars.empty()) {
-      const GarageCar& car = cars[static_cast<size_t>(promoted_++) % cars.size()];
+      const GarageListing& car = cars[static_cast<size_t>(promoted_++) % cars.size()];
       carName_->setText(car.name);
       if (paint_) paint_->color = Vec4(car.paint, 1.0f);
     }

@@ -9,8 +9,8 @@ namespace content {
 
 namespace {
 
-std::vector<GarageCar> ReadGarage() {
-  std::vector<GarageCar> cars;
+std::vector<GarageListing> ReadGarage() {
+  std::vector<GarageListing> cars;
   auto text = engine::Assets::readText("tuning.json");
   nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   if (!doc.is_object() || !doc.contains("garage") || !doc["garage"].is_array()) {
@@ -20,7 +20,7 @@ std::vector<GarageCar> ReadGarage() {
   try {
     for (const auto& entry : doc["garage"]) {
       if (!entry.is_object()) continue;
-      GarageCar car;
+      GarageListing car;
       car.name = entry.value("name", "");
       car.price = entry.value("price", 0);
       auto paint = entry.value("body", std::vector<float>{1.0f, 1.0f, 1.0f});
@@ -36,8 +36,8 @@ std::vector<GarageCar> ReadGarage() {
 
 }  // namespace
 
-const std::vector<GarageCar>& GarageCars() {
-  static const std::vector<GarageCar> cars = ReadGarage();
+const std::vector<GarageListing>& GarageCars() {
+  static const std::vector<GarageListing> cars = ReadGarage();
   return cars;
 }
 

@@ -94,7 +94,7 @@ void AddCarSettings(engine::World& world, MainMenu& menu) {
     GameObject& car = world.instantiate(tpl, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0), &holder.transform());
     menu.PlayersCarSetting.push_back(car.getComponentInChildren<Car>(true));
   }
-  for (const GarageCar& car : GarageCars()) {
+  for (const GarageListing& car : GarageCars()) {
     menu.PlayersNames.push_back(car.name);
     menu.PlayersPrices.push_back(car.price);
   }

@@ -255,7 +255,12 @@ void MainMenu::SettingClose() {
   invoke<&MainMenu::HideSetting>(0.5f);
 }
 
-void MainMenu::HideSetting() { SettingPage = false; }
+// The faded-out backdrop still takes every touch, so it goes as after the mode selection; left
+// active it would cover the menu's buttons for good.
+void MainMenu::HideSetting() {
+  SettingPage = false;
+  SetActive(MenuTransform, false);
+}
 
 // ---- Settings ----------------------------------------------------------------------------------
 
