@@ -34,7 +34,20 @@ nlohmann::json MonkeyReport(const std::string& err) {
   return nlohmann::json::parse(err.substr(at + mark.size(), end - at - mark.size()), nullptr, false);
 }
 
-class Soak : public testing::TestWithParam<const char*> {};
+// The address checker keeps freed memory aside (256 MiB by default) to catch late uses; a small
+// quarantine still catches them within a frame or two and lets the memory figures mean growth.
+class Soak : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("ASAN_OPTIONS");
+    oldAsan_ = old ? old : "";
+    setenv("ASAN_OPTIONS", (oldAsan_ + (oldAsan_.empty() ? "" : ":") + "quarantine_size_mb=16").c_str(), 1);
+  }
+  void TearDown() override { setenv("ASAN_OPTIONS", oldAsan_.c_str(), 1); }
+
+ private:
+  std::string oldAsan_;
+};
 
 TEST_P(Soak, RunsWithoutReportsAndWithBoundedObjectsAndMemory) {
   test::FakeOpener opener;  // the rate button must not start a browser
