@@ -57,6 +57,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
       ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"sd", 0}, {"survival", 1}}));
   cli.add_flag("--bot", out.bot, "Let the built-in driver play through the sticks");
   cli.add_option("--monkey", out.monkey, "Random taps, swipes and keys from this seed, for soak tests")->check(kSeed);
+  auto* record = cli.add_option("--record", out.record, "Record the game's input into FILE");
+  cli.add_option("--replay", out.replay, "Play the recording FILE back")->excludes(record)->check(CLI::ExistingFile);
   auto* full = cli.add_flag("--fullscreen", out.fullscreen, "Open the window desktop-sized and borderless");
   bool windowed = false;
   cli.add_flag("--windowed", windowed, "Open a normal window (the default)")->excludes(full);

@@ -26,6 +26,8 @@ struct Options {
   /// --monkey SEED: random taps, swipes and keys for the soak, see Monkey.
   std::optional<uint64_t> monkey;
   std::string locationUrl = Language::kDefaultLocationUrl;
+  std::string record;
+  std::string replay;
 };
 
 /// Parses argv. Returns the exit status to leave with at once (0 after --help or --version, 2 after

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Bot.h"
 #include "app/DataDir.h"
+#include "app/DesktopControls.h"
 #include "app/ModeShortcut.h"
 #include "app/Monkey.h"
 #include "app/RunStats.h"
+#include "app/Tape.h"
 #include "app/Options.h"
 #include "app/Summary.h"
 #include "content/City.h"
@@ -20,6 +23,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/LocalAdService.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -39,47 +43,116 @@ void StartGame(engine::Engine& engine, const app::Options& options) {
   engine.loadSceneNow(0);
 }
 
-int RunHeadless(engine::Engine& engine, const app::Options& options) {
+// The input of a run on tape: recorded with --record, played back with --replay.
+struct Tape {
+  app::TapeRecorder* recorder = nullptr;
+  app::TapePlayer* player = nullptr;
+
+  float delta(float live) const { return player ? player->nextDelta() : live; }
+  void beforeFrame() const {
+    if (player) player->injectNext();
+  }
+  void afterFrame(engine::Engine& engine) const {
+    if (recorder) recorder->frameDone(engine, engine.time().unscaledDelta);
+  }
+  bool over() const { return player && player->finished(); }
+};
+
+int RunHeadless(engine::Engine& engine, const app::Options& options, const Tape& tape) {
   content::AddEngineSystems(engine, true);
   StartGame(engine, options);
-  // --seconds counts frames, whatever the time scale, so a paused game still ends.
-  long frames = options.seconds ? static_cast<long>(*options.seconds * 60.0 + 0.5) : -1;
-  for (long i = 0; frames < 0 || i < frames; ++i) {
-    engine::Input::beginFrame(kHeadlessFrame);
-    engine.frame(kHeadlessFrame);
+  // --seconds counts frames, whatever the time scale, so a paused game still ends; a replay runs
+  // as many frames as were recorded.
+  long frames = options.seconds && !tape.player ? static_cast<long>(*options.seconds * 60.0 + 0.5) : -1;
+  for (long i = 0; (frames < 0 || i < frames) && !(tape.player && tape.over()); ++i) {
+    float delta = tape.delta(kHeadlessFrame);
+    engine::Input::beginFrame(delta);
+    tape.beforeFrame();
+    engine.frame(delta);
+    tape.afterFrame(engine);
   }
   return 0;
 }
 
 // The window is the caller's, so that it (and its GL context) outlives the engine's renderer.
-int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window, const app::Options& options) {
+int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window, const app::Options& options,
+                const Tape& tape) {
   window = engine::Window::open({options.width, options.height, options.fullscreen, "Siren City"});
   if (!window) return 1;
+  window->setLiveInput(!tape.player);
   auto gl = engine::RenderSystem::createGl();
   if (!gl) return 1;
   content::AddEngineSystems(engine, false);
   engine::RenderSystem& renderer = engine.addSystem(std::move(gl));
   StartGame(engine, options);
   int status = 0;
-  engine::RunFrameLoop(engine, *window, [&] {
+  engine::FrameHooks hooks;
+  hooks.delta = [&](float live) { return tape.delta(live); };
+  hooks.beforeFrame = [&] { tape.beforeFrame(); };
+  hooks.afterFrame = [&] {
+    tape.afterFrame(engine);
     const engine::GameTime& t = engine.time();
     if (!options.screenshot.empty() && renderer.drewFrame() && t.frameTime >= options.screenshotAt) {
       status = engine::captureScreenshot(options.screenshot) ? 0 : 1;
       return false;
     }
+    if (tape.over()) return false;
     // In a window --seconds counts wall time, so a paused game still ends.
     return !options.seconds || t.unscaledTime < *options.seconds;
-  });
+  };
+  engine::RunFrameLoop(engine, *window, hooks);
   return status;
 }
 
 }  // namespace
 
+// A replay plays the recorded run: its seed, mode and screen, from its stored keys, with the sticks
+// the built-in driver wrote coming off the tape.
+std::optional<app::Recording> PrepareReplay(app::Options& options) {
+  std::string refusal;
+  auto recording = app::LoadReplay(options.replay, refusal);
+  if (!recording) {
+    std::cerr << "siren-city: cannot replay " << refusal << std::endl;
+    return std::nullopt;
+  }
+  options.seed = recording->header.seed;
+  options.mode = recording->header.mode;
+  options.width = recording->header.screenWidth;
+  options.height = recording->header.screenHeight;
+  options.bot = false;
+  return recording;
+}
+
+// The recording starts from the recorded keys; a replay never writes over a player's settings.
+bool RestorePrefs(engine::Engine& engine, const app::Recording& recording, const std::filesystem::path& dataDir) {
+  if (!engine.prefs().all().empty()) {
+    std::cerr << "siren-city: --replay needs an empty --data-dir (it writes the recording's settings into "
+              << dataDir.string() << "), or no --data-dir at all" << std::endl;
+    return false;
+  }
+  engine.prefs().group([&] {
+    for (const auto& [key, value] : recording.header.prefs) {
+      std::visit([&, &k = key](auto v) {
+        if constexpr (std::is_same_v<decltype(v), int>) {
+          engine.prefs().setInt(k, v);
+        } else {
+          engine.prefs().setFloat(k, v);
+        }
+      }, value);
+    }
+  });
+  return true;
+}
+
 static int Run(int argc, char** argv) {
   app::Options options;
   if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
+  std::optional<app::Recording> recording;
+  if (!options.replay.empty() && !(recording = PrepareReplay(options))) return 2;
 
-  std::filesystem::path dataDir = app::ResolveDataDir(options.dataDir);
+  // A replay without --data-dir keeps everything in memory.
+  std::filesystem::path dataDir = recording && options.dataDir.empty() ? std::filesystem::path()
+                                                                        : app::ResolveDataDir(options.dataDir);
   engine::Analytics::setDataDirectory(dataDir);
   std::unique_ptr<engine::Window> window;
   engine::Engine engine(options.seed);
@@ -88,6 +161,17 @@ static int Run(int argc, char** argv) {
     std::cout << app::PrefsJson(engine) << std::endl;
     return 0;
   }
+  if (recording && !RestorePrefs(engine, *recording, dataDir)) return 2;
+  if (!options.headless || recording) engine::Screen::setSize(options.width, options.height);
+  Tape tape;
+  app::TapeRecorder recorder;
+  if (!options.record.empty()) {
+    app::RecordingHeader header{SIREN_VERSION, app::ContentHash(), options.seed, options.mode,
+                                engine::Screen::width(), engine::Screen::height(), engine.prefs().all()};
+    if (!recorder.start(options.record, header, options.bot)) return 1;
+    tape.recorder = &recorder;
+  }
+  if (recording) tape.player = &engine.addSystem(std::make_unique<app::TapePlayer>(std::move(*recording)));
   auto start = std::chrono::steady_clock::now();
   engine.addSystem(std::make_unique<engine::ThreadPool>());
   // Nobody can press an ad's close button in a headless run, so its cards close themselves.
@@ -95,7 +179,10 @@ static int Run(int argc, char** argv) {
   app::RunStats& stats = engine.addSystem(std::make_unique<app::RunStats>());
   if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
   app::Monkey* monkey = options.monkey ? &engine.addSystem(std::make_unique<app::Monkey>(*options.monkey)) : nullptr;
-  int status = options.headless ? RunHeadless(engine, options) : RunWindowed(engine, window, options);
+  engine.addSystem(std::make_unique<app::DesktopControls>());
+  if (options.bot) engine.addSystem(std::make_unique<app::Bot>());
+  int status = options.headless ? RunHeadless(engine, options, tape) : RunWindowed(engine, window, options, tape);
+  if (tape.recorder) recorder.finish();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.summary) std::cout << app::Summary(engine, stats, wall) << std::endl;
   if (monkey) std::cerr << "monkey: " << monkey->report() << std::endl;

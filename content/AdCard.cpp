@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Script/Language/Language.h"
-#include "content/Garage.h"
+#include "content/Tuning.h"
 #include "content/TextCodes.h"
 #include "content/Ui.h"
 #include "engine/core/Engine.h"
@@ -111,11 +111,11 @@ void AdCard::unscaledFrame(float) {
   if (!root_) build();
   if (!root_->activeSelf()) {
     // Each card promotes the next car of the garage.
-    const auto& cars = GarageCars();
+    const auto& cars = GameTuning().garage;
     if (!cars.empty()) {
-      const GarageListing& car = cars[static_cast<size_t>(promoted_++) % cars.size()];
+      const GarageCar& car = cars[static_cast<size_t>(promoted_++) % cars.size()];
       carName_->setText(car.name);
-      if (paint_) paint_->color = Vec4(car.paint, 1.0f);
+      if (paint_) paint_->color = Vec4(car.body, 1.0f);
     }
     shownSecond_ = -1;
     root_->setActive(true);

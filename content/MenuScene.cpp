@@ -4,7 +4,7 @@
 
 #include "Script/GUI/MainMenu.h"
 #include "Script/Player/Car.h"
-#include "content/Garage.h"
+#include "content/Tuning.h"
 #include "content/Library.h"
 #include "content/SceneParts.h"
 #include "content/TextCodes.h"
@@ -94,7 +94,7 @@ void AddCarSettings(engine::World& world, MainMenu& menu) {
     GameObject& car = world.instantiate(tpl, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0), &holder.transform());
     menu.PlayersCarSetting.push_back(car.getComponentInChildren<Car>(true));
   }
-  for (const GarageListing& car : GarageCars()) {
+  for (const GarageCar& car : GameTuning().garage) {
     menu.PlayersNames.push_back(car.name);
     menu.PlayersPrices.push_back(car.price);
   }

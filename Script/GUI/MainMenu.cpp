@@ -27,6 +27,8 @@ constexpr float kViewedScale = 38.0f;
 constexpr float kPixelsPerUnit = -25.0f;
 constexpr float kTouchGlideLimit = 2.0f;
 constexpr float kKeyGlideLimit = 0.02f;
+constexpr float kTouchDecay = 6.0f;
+constexpr float kKeyDecay = 2.0f;
 constexpr engine::Vec4 kOwned{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Vec4 kNotOwned{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr engine::Vec4 kSoundOn{1.0f, 1.0f, 1.0f, 1.0f};
@@ -91,16 +93,12 @@ void MainMenu::OnFrame() {
 }
 
 // The desktop plays the part of the editor: the "Horizontal" keys scroll with the editor's rules,
-// while a finger or the mouse (which acts as a finger) swipes with the phone's.
-bool MainMenu::KeyboardScroll() const { return Input::touchCount() == 0 && Input::getAxis("Horizontal") != 0.0f; }
-
+// while a finger or the mouse (which acts as a finger) swipes with the phone's. The rules of the
+// last input stay in force for the glide after it, so a key tap glides on as in the editor.
 void MainMenu::ReadSwipe() {
   float dt = engine::Time::delta();
-  if (KeyboardScroll()) {
-    PlayerMenuPos = Input::getAxis("Horizontal");
-    return;
-  }
   if (Input::touchCount() > 0) {
+    scrollByKeys = false;
     engine::Touch touch = Input::touch(0);
     // A moving touch with no time since its last change has no speed to give.
     if (touch.phase == engine::TouchPhase::Moved && touch.deltaTime > 0.0f) {
@@ -108,7 +106,14 @@ void MainMenu::ReadSwipe() {
     }
     return;
   }
-  PlayerMenuPos += (0.0f - PlayerMenuPos) * engine::Clamp01(6.0f * dt);
+  float axis = Input::getAxis("Horizontal");
+  if (axis != 0.0f) {
+    scrollByKeys = true;
+    PlayerMenuPos = axis;
+    return;
+  }
+  float decay = scrollByKeys ? kKeyDecay : kTouchDecay;
+  PlayerMenuPos += (0.0f - PlayerMenuPos) * engine::Clamp01(decay * dt);
 }
 
 void MainMenu::MoveCarousel() {
@@ -120,8 +125,8 @@ void MainMenu::MoveCarousel() {
     PlayerSelectNumberOld = PlayerSelectNumber;
     ShowPlayerIcon(PlayerSelectNumber);
   }
-  float limit = KeyboardScroll() ? kKeyGlideLimit : kTouchGlideLimit;
-  bool gliding = PlayerMenuPos < -limit || PlayerMenuPos > limit || (!KeyboardScroll() && Input::touchCount() > 0);
+  float limit = scrollByKeys ? kKeyGlideLimit : kTouchGlideLimit;
+  bool gliding = PlayerMenuPos < -limit || PlayerMenuPos > limit || Input::touchCount() > 0;
   if (gliding) {
     PlayerControllerPos -= PlayerMenuPos;
   } else {

@@ -89,5 +89,6 @@ class MainMenu : public engine::Behaviour {
   void MoveCarousel();
   void BackKey();
   void ApplySound(bool on);
-  bool KeyboardScroll() const;
+
+  bool scrollByKeys = false;  // the last swipe input came from the "Horizontal" axis
 };

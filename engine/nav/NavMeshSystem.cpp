@@ -20,6 +20,7 @@ namespace {
 constexpr float kFullPlanInterval = 1.0f;
 constexpr float kMinTurningSpeed = 0.1f;  // slower than this the heading is noise, so it is kept
 constexpr float kStartSearch = 2.0f;      // how far from the mesh isStraightPathClear's start may lie
+constexpr float kPathEndSearch = 8.0f;    // how far from the mesh findPath's ends may lie (a car at the kerb)
 
 NavBodyDriverFactory& BodyDriverFactory() {
   static NavBodyDriverFactory factory;
@@ -101,6 +102,22 @@ std::optional<Vec3> NavMeshSystem::findNearest(Vec3 point, float maxDistance) co
 
 bool NavMeshSystem::isStraightPathClear(Vec3 from, Vec3 to) const {
   return impl_->query && impl_->query->straightPathClear(from, to, kStartSearch);
+}
+
+bool NavMeshSystem::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
+  corners.clear();
+  if (!impl_->query) return false;
+  const detail::NavQuery& q = *impl_->query;
+  std::optional<detail::NavPoint> start = q.nearest(from, kPathEndSearch);
+  std::optional<detail::NavPoint> end = q.nearest(to, kPathEndSearch);
+  if (!start || !end) return false;
+  dtPolyRef path[detail::NavQuery::kMaxPath];
+  int polygons = q.findPath(*start, *end, path);
+  if (polygons == 0) return false;
+  Vec3 points[detail::NavQuery::kMaxPath];
+  int count = q.straightPath(*start, *end, path, polygons, points);
+  corners.assign(points, points + count);
+  return count > 0;
 }
 
 void NavMeshSystem::clear() {

@@ -45,6 +45,10 @@ class NavMeshSystem : public System {
   std::optional<Vec3> findNearest(Vec3 point, float maxDistance = 32.0f) const;
   /// Whether walking in a straight line from the mesh point nearest `from` to `to` stays on the mesh.
   bool isStraightPathClear(Vec3 from, Vec3 to) const;
+  /// The corners of the shortest walk from the mesh point nearest `from` to the one nearest `to`,
+  /// both ends included, into `corners` (cleared first). When `to` cannot be reached the walk ends
+  /// at the reachable point nearest it. False, with no corners, when an end lies off the mesh.
+  bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
   /// Drops the geometry and the mesh; agents stay registered and are placed again by the next bake.
   void clear();
 

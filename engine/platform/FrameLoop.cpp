@@ -16,13 +16,14 @@ constexpr double kMinimisedPoll = 0.25;
 constexpr double kFirstFrame = 1.0 / 60.0;
 }  // namespace
 
-void RunFrameLoop(Engine& engine, Window& window, const std::function<bool()>& afterFrame) {
+void RunFrameLoop(Engine& engine, Window& window, const FrameHooks& hooks) {
   auto last = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFirstFrame));
   auto next = Clock::now();
   for (;;) {
     auto now = Clock::now();
     float delta = std::chrono::duration<float>(now - last).count();
     last = now;
+    if (hooks.delta) delta = hooks.delta(delta);
     Input::beginFrame(delta);
     if (!window.pollEvents()) return;
     if (window.minimised()) {
@@ -31,8 +32,9 @@ void RunFrameLoop(Engine& engine, Window& window, const std::function<bool()>& a
       last = next = Clock::now();
       continue;
     }
+    if (hooks.beforeFrame) hooks.beforeFrame();
     engine.frame(delta);
-    if (!afterFrame()) return;
+    if (hooks.afterFrame && !hooks.afterFrame()) return;
     window.swap();
     int fps = Application::targetFrameRate();
     if (fps <= 0) continue;

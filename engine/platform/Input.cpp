@@ -145,8 +145,11 @@ void Input::fingerMove(int64_t device, Vec2 position) {
   if (!f || f->releaseNextFrame) return;
   f->touch.deltaPosition += position - f->touch.position;
   f->touch.position = position;
-  f->touch.deltaTime = f->sinceChange;
-  f->sinceChange = 0.0f;
+  // A second move in the same frame belongs to the first: the frame's time covers both.
+  if (f->sinceChange > 0.0f) {
+    f->touch.deltaTime = f->sinceChange;
+    f->sinceChange = 0.0f;
+  }
   if (f->touch.phase != TouchPhase::Began) f->touch.phase = TouchPhase::Moved;
 }
 

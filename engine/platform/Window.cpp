@@ -14,6 +14,7 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   bool minimised = false;
   bool fullscreen = false;
+  bool liveInput = true;
 
   ~Impl() {
     detail::CloseGamepads();
@@ -91,14 +92,18 @@ bool Window::pollEvents() {
         case SDL_WINDOWEVENT_MINIMIZED: impl_->minimised = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: impl_->minimised = false; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Input::cancelTouches(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (impl_->liveInput) Input::cancelTouches();
+          break;
         default: break;
       }
     }
-    detail::HandleSdlInputEvent(e);
+    if (impl_->liveInput) detail::HandleSdlInputEvent(e);
   }
   return open;
 }
+
+void Window::setLiveInput(bool on) { impl_->liveInput = on; }
 
 void Window::waitEvents(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0)); }
 

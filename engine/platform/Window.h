@@ -23,6 +23,8 @@ class Window {
 
   /// Handles pending events (input, resize, F11 / Alt+Enter); false once the window was closed.
   bool pollEvents();
+  /// Whether the player's fingers, keys and gamepads reach the game (off while a replay plays).
+  void setLiveInput(bool on);
   /// Sleeps until an event arrives or `seconds` pass (used while minimised).
   void waitEvents(double seconds);
   bool minimised() const;

@@ -60,6 +60,14 @@ int NavQuery::findPath(NavPoint start, NavPoint end, dtPolyRef* path) const {
   return dtStatusFailed(status) ? 0 : count;
 }
 
+int NavQuery::straightPath(NavPoint start, NavPoint end, const dtPolyRef* path, int pathCount, Vec3* corners) const {
+  static_assert(sizeof(Vec3) == 3 * sizeof(float), "corners are read as packed x, y, z floats");
+  int count = 0;
+  dtStatus status = query_->findStraightPath(&start.position.x, &end.position.x, path, pathCount, &corners[0].x,
+                                             nullptr, nullptr, &count, kMaxPath);
+  return dtStatusFailed(status) ? 0 : count;
+}
+
 Vec3 NavQuery::closestPoint(dtPolyRef ref, Vec3 point) const {
   Vec3 out = point;
   query_->closestPointOnPoly(ref, &point.x, &out.x, nullptr);

@@ -33,6 +33,9 @@ class NavQuery {
   /// Polygons from `start` toward `end`; the path ends short of `end` when it cannot be reached.
   /// Returns the polygon count, 0 on failure.
   int findPath(NavPoint start, NavPoint end, dtPolyRef* path) const;
+  /// The corners of the straight walk along `path` (from findPath) from `start` to `end`, at most
+  /// kMaxPath of them, into `corners`. Returns the corner count, 0 on failure.
+  int straightPath(NavPoint start, NavPoint end, const dtPolyRef* path, int pathCount, Vec3* corners) const;
   /// The closest point to `point` on polygon `ref`.
   Vec3 closestPoint(dtPolyRef ref, Vec3 point) const;
 

@@ -46,6 +46,33 @@ TEST(NavMesh, StraightPathsAreClearOnlyOverOpenGround) {
   EXPECT_FALSE(nav.isStraightPathClear({0, 0, 0}, {10, 0, 0})) << "starting inside the building";
 }
 
+TEST(NavMesh, PathsGoAroundBuildingsCornerByCorner) {
+  engine::Engine engine;
+  NavMeshSystem& nav = NavMeshSystem::get();
+  // The square with its building, and an island across the water that no path reaches.
+  test::AddSquareWithBuilding(nav);
+  test::AddGround(nav, {{40, -5, 50, 5}});
+  ASSERT_TRUE(nav.bake());
+  const float r = nav.settings().agentRadius;
+
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(nav.findPath({-10, 0, 2}, {10, 0, 2}, corners));
+  ASSERT_GE(corners.size(), 4u) << "two corners of the building in between";
+  EXPECT_NEAR(glm::distance(corners.front(), Vec3(-10, 0, 2)), 0.0f, 0.3f);
+  EXPECT_NEAR(glm::distance(corners.back(), Vec3(10, 0, 2)), 0.0f, 0.3f);
+  for (size_t i = 1; i < corners.size(); ++i) {
+    EXPECT_TRUE(nav.isStraightPathClear(corners[i - 1], corners[i])) << "leg " << i;
+  }
+  for (size_t i = 1; i + 1 < corners.size(); ++i) {
+    EXPECT_NEAR(std::abs(corners[i].z), 8 + r, 0.35f) << "hugs the building's near side";
+  }
+
+  ASSERT_TRUE(nav.findPath({-10, 0, 0}, {45, 0, 0}, corners)) << "the island is unreachable";
+  EXPECT_NEAR(corners.back().x, 20 - r, 0.35f) << "ends at the reachable point nearest it";
+  EXPECT_FALSE(nav.findPath({-10, 0, 0}, {80, 0, 0}, corners)) << "the goal lies off the mesh";
+  EXPECT_TRUE(corners.empty());
+}
+
 TEST(NavMesh, AcceptsEitherWindingAndRejectsSteepSlopes) {
   struct Case {
     const char* name;
@@ -75,6 +102,9 @@ TEST(NavMesh, BadInputBakesNothingAndQueriesStayEmpty) {
   EXPECT_FALSE(nav.hasMesh());
   EXPECT_FALSE(nav.findNearest({1, 0, 1}));
   EXPECT_FALSE(nav.isStraightPathClear({1, 0, 1}, {2, 0, 2}));
+  std::vector<Vec3> corners{{1, 0, 1}};
+  EXPECT_FALSE(nav.findPath({1, 0, 1}, {2, 0, 2}, corners));
+  EXPECT_TRUE(corners.empty());
 
   test::AddSquareWithBuilding(nav);
   for (NavBakeSettings bad : {NavBakeSettings{.cellSize = 0.0f}, NavBakeSettings{.maxSlopeDegrees = 90.0f},

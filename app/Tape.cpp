@@ -1,0 +1,85 @@
+#include "app/Tape.h"
+
+#include "Script/Controller/MyJoystick.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+
+namespace app {
+
+namespace {
+MyJoystick* Stick(const char* tag) {
+  engine::GameObject* o = engine::Objects::FindWithTag(tag);
+  return o ? o->getComponent<MyJoystick>() : nullptr;
+}
+}  // namespace
+
+bool TapeRecorder::start(const std::string& path, RecordingHeader header, bool driverSticks) {
+  if (!writer_.open(path, header)) {
+    engine::LogWarning("cannot write the recording " + path);
+    return false;
+  }
+  driverSticks_ = driverSticks;
+  engine::Input::setObserver([this](const engine::InputEvent& e) { pending_.events.push_back(e); });
+  return true;
+}
+
+void TapeRecorder::frameDone(engine::Engine&, float delta) {
+  pending_.delta = delta;
+  pending_.sticks.reset();
+  if (driverSticks_) {
+    StickValues values;
+    if (MyJoystick* move = Stick("MoveStick")) {
+      values.x = move->inputVector.x;
+      values.z = move->inputVector.z;
+      values.move = move->Move != 0;
+    }
+    if (MyJoystick* fire = Stick("ShootStick")) values.fire = fire->Move != 0;
+    pending_.sticks = values;
+  }
+  writer_.frame(pending_);
+  pending_.events.clear();
+}
+
+void TapeRecorder::finish() {
+  engine::Input::setObserver(nullptr);
+  writer_.finish();
+}
+
+float TapePlayer::nextDelta() const { return finished() ? 0.0f : recording_.frames[next_].delta; }
+
+void TapePlayer::injectNext() {
+  current_ = finished() ? nullptr : &recording_.frames[next_++];
+  if (!current_) return;
+  for (const engine::InputEvent& e : current_->events) engine::Input::apply(e);
+}
+
+void TapePlayer::frame(float) {
+  if (!current_ || !current_->sticks) return;
+  const StickValues& s = *current_->sticks;
+  if (MyJoystick* move = Stick("MoveStick")) {
+    move->inputVector = {s.x, 0.0f, s.z};
+    move->Move = s.move ? 1 : 0;
+  }
+  if (MyJoystick* fire = Stick("ShootStick")) fire->Move = s.fire ? 1 : 0;
+}
+
+std::optional<Recording> LoadReplay(const std::string& path, std::string& refusal) {
+  auto read = ReadRecording(path);
+  if (auto* error = std::get_if<RecordingError>(&read)) {
+    refusal = path + ": " + error->reason + " (at byte " + std::to_string(error->offset) + ")";
+    return std::nullopt;
+  }
+  Recording& recording = std::get<Recording>(read);
+  if (recording.header.gameVersion != SIREN_VERSION) {
+    refusal = path + " was recorded by siren-city " + recording.header.gameVersion + "; this is " + SIREN_VERSION;
+    return std::nullopt;
+  }
+  if (recording.header.contentHash != ContentHash()) {
+    refusal = path + " was recorded with other car tuning, city map or texts than this game has";
+    return std::nullopt;
+  }
+  return std::move(recording);
+}
+
+}  // namespace app

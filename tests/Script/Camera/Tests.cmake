@@ -1,0 +1,2 @@
+list(APPEND SIREN_SCRIPT_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/Camera/FollowCameraTest.cpp)
+list(APPEND SIREN_SCRIPT_TEST_LIBS test_world)
