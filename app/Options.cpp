@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -9,14 +11,39 @@
 
 namespace app {
 
+namespace {
+
+// The longest run --seconds allows: years of game time, and a frame count that still fits.
+constexpr double kMostSeconds = 1e8;
+
+// A 64-bit seed, written in digits only: no sign, no fraction, nothing past 2^64 - 1.
+const CLI::Validator kSeed(
+    [](const std::string& text) {
+      uint64_t value = 0;
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      bool whole = !text.empty() && error == std::errc() && end == text.data() + text.size();
+      return whole ? std::string() : std::string("expected a whole number from 0 to 18446744073709551615");
+    },
+    "SEED");
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   CLI::App cli{"Siren City: a top-down car chase through a city at night.", "siren-city"};
   cli.set_version_flag("--version", std::string("siren-city ") + SIREN_VERSION);
+  // A switch takes no value: "--headless=maybe" is a mistake, not a quiet yes or no.
+  cli.option_defaults()->disable_flag_override();
   cli.add_flag("--headless", out.headless, "Run without window, sound or GPU, 1/60 s of game time per frame");
   cli.add_option("--data-dir", out.dataDir, "Where the preferences and the analytics log live");
-  cli.add_option("--seed", out.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", out.seed, "Seed of the random generator")->check(kSeed);
   cli.add_option("--seconds", out.seconds, "Stop after this many seconds (x 60 frames)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            double v = std::strtod(text.c_str(), nullptr);
+            return std::isfinite(v) && v > 0.0 && v <= kMostSeconds ? std::string()
+                                                                     : std::string("expected a number of seconds above 0, at most 1e8");
+          },
+          "SECONDS"));
   cli.add_flag("--summary", out.summary, "Print one JSON line with the game's figures on exit");
   cli.add_flag("--print-prefs", out.printPrefs, "Print every stored key as one JSON object and exit");
   cli.add_option("--location-url", out.locationUrl, "Base address of the location service asked on first launch")
@@ -29,6 +56,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   cli.add_option("--mode", out.mode, "Start this mode as soon as the menu opens: sd (Search and Destroy) or survival")
       ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"sd", 0}, {"survival", 1}}));
   cli.add_flag("--bot", out.bot, "Let the built-in driver play through the sticks");
+  cli.add_option("--monkey", out.monkey, "Random taps, swipes and keys from this seed, for soak tests")->check(kSeed);
   auto* record = cli.add_option("--record", out.record, "Record the game's input into FILE");
   cli.add_option("--replay", out.replay, "Play the recording FILE back")->excludes(record)->check(CLI::ExistingFile);
   auto* full = cli.add_flag("--fullscreen", out.fullscreen, "Open the window desktop-sized and borderless");

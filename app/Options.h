@@ -23,6 +23,8 @@ struct Options {
   /// -1: no shortcut; 0 Search and Destroy, 1 Survival, started as soon as the menu opens.
   int mode = -1;
   bool bot = false;
+  /// --monkey SEED: random taps, swipes and keys for the soak, see Monkey.
+  std::optional<uint64_t> monkey;
   std::string locationUrl = Language::kDefaultLocationUrl;
   std::string record;
   std::string replay;

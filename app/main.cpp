@@ -7,6 +7,7 @@
 #include "app/DataDir.h"
 #include "app/DesktopControls.h"
 #include "app/ModeShortcut.h"
+#include "app/Monkey.h"
 #include "app/RunStats.h"
 #include "app/Tape.h"
 #include "app/Options.h"
@@ -179,12 +180,14 @@ static int Run(int argc, char** argv) {
   engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
   app::RunStats& stats = engine.addSystem(std::make_unique<app::RunStats>());
   if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
+  app::Monkey* monkey = options.monkey ? &engine.addSystem(std::make_unique<app::Monkey>(*options.monkey)) : nullptr;
   engine.addSystem(std::make_unique<app::DesktopControls>());
   if (options.bot) engine.addSystem(std::make_unique<app::Bot>());
   int status = options.headless ? RunHeadless(engine, options, tape) : RunWindowed(engine, window, options, tape);
   if (tape.recorder) recorder.finish();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.summary) std::cout << app::Summary(engine, stats, wall) << std::endl;
+  if (monkey) std::cerr << "monkey: " << monkey->report() << std::endl;
   return status;
 }
 

@@ -209,6 +209,9 @@ TuningResult ParseTuning(std::string_view text, const std::string& file) {
     root = json::parse(text);
   } catch (const json::parse_error& e) {
     return TuningError{file + ": not valid JSON near byte " + std::to_string(e.byte)};
+  } catch (const json::exception&) {
+    // The reader refuses a number too large for a double this way rather than as a syntax error.
+    return TuningError{file + ": not valid JSON: a number is out of range"};
   }
   if (!root.is_object()) return TuningError{file + ": must hold one JSON object"};
   std::optional<std::string> error;

@@ -260,7 +260,8 @@ void MainMenu::SettingClose() {
   invoke<&MainMenu::HideSetting>(0.5f);
 }
 
-// The backdrop is put away as after the mode selection, so it cannot cover the menu's buttons.
+// The faded-out backdrop still takes every touch, so it goes as after the mode selection; left
+// active it would cover the menu's buttons for good.
 void MainMenu::HideSetting() {
   SettingPage = false;
   SetActive(MenuTransform, false);

@@ -55,6 +55,7 @@ TEST(Tuning, MistakesNameTheFileAndThePlace) {
   };
   const Case cases[] = {
       {"{\"garage\": [", "tuning.json: not valid JSON near byte"},
+      {"{\"garage\": 1e999}", "tuning.json: not valid JSON: a number is out of range"},
       {"[1, 2]", "tuning.json: must hold one JSON object"},
       {Replace(real, "\"torque\": 1100", "\"torque\": \"fast\""), "tuning.json: garage[1].torque: must be a number"},
       {Replace(real, "\"torque\": 1100", "\"torque\": -5"), "tuning.json: garage[1].torque: must be from 1 to"},

@@ -95,7 +95,8 @@ TEST(MenuNavigation, TheBackKeyClosesWhicheverPanelIsOpenAndOtherwiseDoesNothing
   EXPECT_TRUE(scene.menu->SettingPage);
   scene.seconds(0.06);
   EXPECT_FALSE(scene.menu->SettingPage);
-  EXPECT_FALSE(scene.backdrop->activeSelf()) << "the backdrop goes, so it cannot cover the menu's buttons";
+  // Left active, the faded backdrop would take every touch and lock the menu.
+  EXPECT_FALSE(scene.backdrop->activeSelf()) << "the backdrop goes after the settings, as after the mode selection";
 }
 
 TEST(MenuSettings, TheSoundSwitchMutesEverythingAndStaysOffIntoTheNextRun) {

@@ -1,0 +1,47 @@
+// A replay file: any bytes are read or refused with a reason and an offset inside the file, and a
+// recording that is read writes back to bytes that read the same again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/Recording.h"
+
+namespace {
+
+void Require(bool holds) {
+  if (!holds) __builtin_trap();
+}
+
+std::string Write(const app::Recording& rec, const std::filesystem::path& path) {
+  app::RecordingWriter writer;
+  Require(writer.open(path.string(), rec.header));
+  for (const auto& f : rec.frames) writer.frame(f);
+  writer.finish();
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("siren-fuzz-recording-" + std::to_string(getpid()));
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  auto result = app::ParseRecording(bytes);
+  if (const auto* error = std::get_if<app::RecordingError>(&result)) {
+    Require(!error->reason.empty() && error->offset <= size);
+    return 0;
+  }
+  std::string once = Write(std::get<app::Recording>(result), file);
+  auto again = app::ParseRecording(once);
+  Require(std::holds_alternative<app::Recording>(again));
+  Require(Write(std::get<app::Recording>(again), file) == once);
+  return 0;
+}
