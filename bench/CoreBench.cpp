@@ -25,7 +25,7 @@ void ThousandDueScheduledCalls(benchmark::State& state) {
   engine::Engine engine;
   std::vector<Ticker*> tickers;
   for (int i = 0; i < 1000; ++i) tickers.push_back(&engine.world().create("t").addComponent<Ticker>());
-  for (Ticker* t : tickers) t->invokeRepeating<&Ticker::Tick>(0.0f, 1.0f / 60.0f);
+  for (Ticker* t : tickers) t->invokeEvery<&Ticker::Tick>(0.0f, 1.0f / 60.0f);
   for (auto _ : state) engine.frame(1.0f / 60.0f);  // every call is due in every frame
 }
 BENCHMARK(ThousandDueScheduledCalls);

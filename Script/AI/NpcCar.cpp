@@ -18,8 +18,8 @@ constexpr float kExplosionHeight = 1.0f;
 
 void NpcCar::OnCreate() {
   Body = gameObject().getComponent<engine::RigidBody>();
-  invokeRepeating<&NpcCar::CheckObsticle>(0.5f, 0.5f);
-  invokeRepeating<&NpcCar::CheckWaypoint>(0.1f, 0.1f);
+  invokeEvery<&NpcCar::CheckObsticle>(0.5f, 0.5f);
+  invokeEvery<&NpcCar::CheckWaypoint>(0.1f, 0.1f);
 }
 
 void NpcCar::OnEnable() { wait = false; }

@@ -5,7 +5,7 @@
 void NpcController::OnStart() {
   NpcPositions.clear();
   for (const auto& npc : NPCs) NpcPositions.push_back(npc ? npc->transform().position() : engine::Vec3(0.0f));
-  invokeRepeating<&NpcController::CheckNpcs>(0.1f, 1.0f);
+  invokeEvery<&NpcController::CheckNpcs>(0.1f, 1.0f);
 }
 
 void NpcController::CheckNpcs() {

@@ -2,7 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 
-void PoliceLight::OnCreate() { invokeRepeating<&PoliceLight::ChangeLight>(1.0f, 0.1f); }
+void PoliceLight::OnCreate() { invokeEvery<&PoliceLight::ChangeLight>(1.0f, 0.1f); }
 
 void PoliceLight::ChangeLight() {
   RedLight = !RedLight;

@@ -76,7 +76,7 @@ void MainMenu::OnStart() {
   PlayerControllerPos = -static_cast<float>(selected * CharacterSpace);
   ShowPlayerIcon(selected);
   RefreshMaterial();
-  invokeRepeating<&MainMenu::CoinRefresh>(0.5f, 1.0f);
+  invokeEvery<&MainMenu::CoinRefresh>(0.5f, 1.0f);
   SetText(MenuBestScore, std::to_string(Prefs::GetInt("GameScore")));
   SetText(MenuBestRecord, MinutesSeconds(Prefs::GetFloat("TimeRecord")));
   LanguageBtn(Prefs::GetInt("Language"));

@@ -43,7 +43,7 @@ void GamePlay::OnStart() {
   PoliceNumber = 0;
   Level = 0;
   sAudio = gameObject().getComponent<engine::AudioSource>();
-  invokeRepeating<&GamePlay::GameScore>(1.0f, 1.0f);
+  invokeEvery<&GamePlay::GameScore>(1.0f, 1.0f);
   invoke<&GamePlay::GameStart>(1.0f);
 }
 
@@ -72,14 +72,14 @@ void GamePlay::GameStart() {
     Show(SurvivalText, false);
     Show(SearchAndDestroyText, true);
     invoke<&GamePlay::GenerateEnemy>(5.0f);
-    invokeRepeating<&GamePlay::GeneratePolice>(12.0f, 5.0f);
+    invokeEvery<&GamePlay::GeneratePolice>(12.0f, 5.0f);
     if (AnalyticsManager::Instant) AnalyticsManager::Instant->GameStart(1);
   }
   if (Prefs::GetInt("GameType") == kSurvival) {
     Show(SurvivalText, true);
     Show(SearchAndDestroyText, false);
-    invokeRepeating<&GamePlay::GeneratePolice>(5.0f, 1.0f);
-    invokeRepeating<&GamePlay::LevelUp>(10.0f, 10.0f);
+    invokeEvery<&GamePlay::GeneratePolice>(5.0f, 1.0f);
+    invokeEvery<&GamePlay::LevelUp>(10.0f, 10.0f);
     if (AnalyticsManager::Instant) AnalyticsManager::Instant->GameStart(2);
   }
   if (Prefs::GetInt("GameStart") <= 0) startRoutine(ShowShootingTutorial());

@@ -7,7 +7,7 @@ namespace {
 constexpr float kDropBeyond = 40.0f;
 }
 
-void WeaponTarget::OnCreate() { invokeRepeating<&WeaponTarget::CheckTargetDistance>(2.0f, 1.0f); }
+void WeaponTarget::OnCreate() { invokeEvery<&WeaponTarget::CheckTargetDistance>(2.0f, 1.0f); }
 
 void WeaponTarget::OnTriggerStay(const engine::TriggerStay& stay) {
   if (!stay.other->compareTag("Enemy")) return;

@@ -18,7 +18,7 @@ void Waypoint::OnStart() {
     NpcCar* car = CurrentCars[i] ? CurrentCars[i]->getComponent<NpcCar>() : nullptr;
     if (car) car->Option(StartPoint[i], this);
   }
-  invokeRepeating<&Waypoint::Check>(2.0f, 2.0f);
+  invokeEvery<&Waypoint::Check>(2.0f, 2.0f);
 }
 
 void Waypoint::SetPlayer() {

@@ -24,7 +24,7 @@ class Behaviour : public Component {
   void invoke(float delay) { scheduleCall(ScheduledOperation::Of<F>(), delay, -1.0f); }
   /// Calls F every `period` seconds of game time, first after `firstDelay`.
   template <auto F>
-  void invokeRepeating(float firstDelay, float period) {
+  void invokeEvery(float firstDelay, float period) {
     scheduleCall(ScheduledOperation::Of<F>(), firstDelay, period);
   }
   template <auto F>

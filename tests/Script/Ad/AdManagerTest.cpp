@@ -173,7 +173,7 @@ class Ticker : public engine::Behaviour {
  public:
   int steps = 0;
   int ticks = 0;
-  void OnStart() override { invokeRepeating<&Ticker::Tick>(0.1f, 0.1f); }
+  void OnStart() override { invokeEvery<&Ticker::Tick>(0.1f, 0.1f); }
   void OnPhysicsStep() override { ++steps; }
   void Tick() { ++ticks; }
 };

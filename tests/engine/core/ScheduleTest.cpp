@@ -21,7 +21,7 @@ TEST(Schedule, OnceAndRepeatingCallsFallDueOnGameTime) {
   Engine engine;
   Clock& c = engine.world().create("clock").addComponent<Clock>();
   c.invoke<&Clock::Once>(1.0f);
-  c.invokeRepeating<&Clock::Tick>(0.5f, 1.0f);
+  c.invokeEvery<&Clock::Tick>(0.5f, 1.0f);
   engine.run(181, kFrame);  // a little over 3 s
   ASSERT_EQ(c.once.size(), 1u);
   EXPECT_NEAR(c.once[0], 1.0, kFrame);
@@ -33,7 +33,7 @@ TEST(Schedule, CallsAreIdentifiedByTheirOperationAndCarryItsName) {
   EXPECT_EQ((engine::ScheduledOperation::Of<&Clock::Tick>().name), "Tick");
   Engine engine;
   Clock& c = engine.world().create("clock").addComponent<Clock>();
-  c.invokeRepeating<&Clock::Tick>(0.1f, 0.1f);
+  c.invokeEvery<&Clock::Tick>(0.1f, 0.1f);
   c.invoke<&Clock::Once>(0.5f);
   EXPECT_TRUE(c.isInvoking<&Clock::Tick>());
   c.invoke<&Clock::Cancel>(0.25f);
@@ -46,7 +46,7 @@ TEST(Schedule, CallsAreIdentifiedByTheirOperationAndCarryItsName) {
 TEST(Schedule, CallsEndWithTheirOwnerButFireWhileItIsInactive) {
   Engine engine;
   Clock& c = engine.world().create("clock").addComponent<Clock>();
-  c.invokeRepeating<&Clock::Tick>(0.0f, 0.1f);
+  c.invokeEvery<&Clock::Tick>(0.0f, 0.1f);
   c.gameObject().setActive(false);
   engine.run(30, kFrame);
   size_t whileInactive = c.ticks.size();

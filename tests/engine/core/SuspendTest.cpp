@@ -10,7 +10,7 @@ namespace {
 
 struct Ticker : engine::Behaviour {
   int frames = 0, steps = 0, calls = 0;
-  void OnStart() override { invokeRepeating<&Ticker::Call>(0.1f, 0.1f); }
+  void OnStart() override { invokeEvery<&Ticker::Call>(0.1f, 0.1f); }
   void OnFrame() override { ++frames; }
   void OnPhysicsStep() override { ++steps; }
   void Call() { ++calls; }
