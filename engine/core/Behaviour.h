@@ -11,6 +11,7 @@ namespace engine {
 
 class Behaviour : public Component {
  public:
+  Behaviour* asBehaviour() final { return this; }
   // The engine's moments. Only overridden ones are called: see World's dispatch lists.
   virtual void OnStart() {}
   virtual void OnFrame() {}

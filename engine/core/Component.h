@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 struct Contact;       // defined by the physics layer
@@ -26,6 +27,8 @@ class Component {
   void setEnabled(bool on);
   /// Enabled, and its object is active in the hierarchy.
   bool isActiveAndEnabled() const;
+  /// This component as a script, or nullptr: contacts and removals ask it of every component.
+  virtual Behaviour* asBehaviour() { return nullptr; }
 
   // Lifecycle, called by the engine.
   virtual void OnCreate() {}

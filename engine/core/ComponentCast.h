@@ -3,6 +3,7 @@
 // dynamic_cast: objects are searched for their components every frame, and the run-time type
 // walk with its name comparisons was a tenth of a headless frame.
 #include <cstddef>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@ namespace engine {
 template <class T>
 T* ComponentCast(Component* c) {
   if (!c) return nullptr;
+  if constexpr (std::is_same_v<T, Behaviour>) return c->asBehaviour();
   // For one most-derived type the place of T inside it never changes, so one dynamic_cast per
   // type tells every later cast. Equal type_info addresses mean the same type; a type seen under
   // a second address only costs a second entry.

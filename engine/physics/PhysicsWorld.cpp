@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ using detail::FromBt;
 using detail::ToBt;
 
 namespace {
+
+// Before any world exists, so every block Bullet frees came from the recycler.
+[[maybe_unused]] const bool kBulletMemoryRecycled = detail::RecycleBulletMemory();
 
 /// The collider's placement in its body's frame, its own offset included.
 btTransform LocalOf(const Body& body, const Collider& collider) {

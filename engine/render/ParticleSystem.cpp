@@ -26,6 +26,9 @@ Vec3 ParticleSystem::randomDirection() {
 }
 
 void ParticleSystem::emit(int count) {
+  // Room for the whole budget at once: a burst emitted on creation would otherwise grow the list
+  // one doubling at a time.
+  particles_.reserve(static_cast<size_t>(std::max(settings.maxParticles, 0)));
   Vec3 origin = transform().position();
   for (int i = 0; i < count && particleCount() < settings.maxParticles; ++i) {
     Vec3 dir = randomDirection();
@@ -60,7 +63,6 @@ float ParticleSystem::sizeOf(const Particle& p) const {
 }
 
 void ParticleSystem::OnEnable() {
-  particles_.reserve(static_cast<size_t>(std::max(settings.maxParticles, 0)));
   randomState_ ^= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 4) | 1u;
   if (RenderSystem* r = CurrentRenderSystem()) r->add(*this);
 }
