@@ -29,6 +29,7 @@ using engine::Vec4;
 constexpr float kStarTile = 128.0f;      // the strip's width grows by one tile per destroyed enemy
 constexpr float kStarStripScale = 0.32f;  // shown at a third of that size
 constexpr float kStartTextSeconds = 2.5f;
+constexpr float kBannerSeconds = 5.0f;
 
 template <auto F>
 std::function<void()> Call(MenuManager& menu) {
@@ -123,6 +124,8 @@ GameObject& Banner(GameObject& play, const std::string& name, int title, int hin
   ui::AddLocalized(head, title, 26, ui::kWhite);
   GameObject& line = ui::Element(banner, "Hint", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {440, 26}});
   ui::AddLocalized(line, hint, 17, ui::kWhite);
+  // The mode's banner tells the goal at the start, then clears the view of the street.
+  banner.addComponent<TimedObjectDestructor>().timeOut = kBannerSeconds;
   banner.setActive(false);
   return banner;
 }
