@@ -38,10 +38,10 @@ std::function<void()> Call(MenuManager& menu) {
   };
 }
 
-Image& Medal(GameObject& parent, const std::string& name, engine::Medal kind, bool enabled) {
-  GameObject& element = ui::Element(parent, name, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {kStarTile, kStarTile}});
+Image& Medal(GameObject& parent, const std::string& name, engine::Medal kind, float align) {
+  GameObject& element = ui::Element(parent, name, {.anchor = {align, 0.5f}, .pivot = {align, 0.5f}, .size = {kStarTile, kStarTile}});
   Image& image = ui::AddImage(element, ui::kWhite, engine::Sprites::medal(kind));
-  image.setEnabled(enabled);
+  image.setEnabled(false);
   return image;
 }
 
@@ -54,17 +54,18 @@ struct MedalRow {
 };
 
 // A star strip and the four medals in one place: the strip repeats the 128 x 128 star.
-MedalRow Medals(GameObject& parent, const std::string& name, const ui::Place& at, float scale, bool stripOn) {
+// `align` 0 grows the strip from the row's left edge (the HUD), 0.5 from its centre (game over).
+MedalRow Medals(GameObject& parent, const std::string& name, const ui::Place& at, float scale, bool stripOn, float align) {
   GameObject& row = ui::Element(parent, name, at);
   row.getComponent<engine::RectTransform>()->scale = Vec2(scale);
-  GameObject& strip = ui::Element(row, name + "Stars", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {0, kStarTile}});
+  GameObject& strip = ui::Element(row, name + "Stars", {.anchor = {align, 0.5f}, .pivot = {align, 0.5f}, .size = {0, kStarTile}});
   Image& stars = ui::AddImage(strip, ui::kAmber, engine::Sprites::star());
   stars.type = Image::Type::Tiled;
   stars.setEnabled(stripOn);
-  return {&stars, &Medal(row, name + "Bronze", engine::Medal::Bronze, false),
-          &Medal(row, name + "Silver", engine::Medal::Silver, false),
-          &Medal(row, name + "Gold", engine::Medal::Gold, false),
-          &Medal(row, name + "Platinum", engine::Medal::Platinum, false)};
+  return {&stars, &Medal(row, name + "Bronze", engine::Medal::Bronze, align),
+          &Medal(row, name + "Silver", engine::Medal::Silver, align),
+          &Medal(row, name + "Gold", engine::Medal::Gold, align),
+          &Medal(row, name + "Platinum", engine::Medal::Platinum, align)};
 }
 
 void AddScoreBox(GameObject& play, GamePlay& controller, int gameType) {
@@ -193,7 +194,7 @@ void AddGameOverMenu(GameObject& canvas, MenuManager& menu, int gameType) {
   GameObject& record = ui::Element(panel, "NewRecord", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -196}, .size = {400, 36}});
   menu.NewRecord = &ui::AddLocalized(record, kTextNewRecord, 30, ui::kAmber);
   menu.NewRecord->setEnabled(false);
-  MedalRow over = Medals(panel, "OverMedals", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {-125, -240}, .size = {800, kStarTile}}, 0.32f, false);
+  MedalRow over = Medals(panel, "OverMedals", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -236}, .size = {800, kStarTile}}, 0.5f, false, 0.5f);
   menu.OverStarImage = over.stars;
   menu.OverBronzeImage = over.bronze;
   menu.OverSilverImage = over.silver;
@@ -215,7 +216,7 @@ MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameTy
   AddScoreBox(play, controller, gameType);
   AddStatus(play, controller);
   MedalRow medals = Medals(play, "Medals", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {20, -116}, .size = {800, kStarTile}},
-                           kStarStripScale, true);
+                           kStarStripScale, true, 0.0f);
   menu.StarImage = medals.stars;
   menu.BronzeImage = medals.bronze;
   menu.SilverImage = medals.silver;

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "Script/GUI/Indicator.h"
+#include "Script/GUI/MenuManager.h"
+#include "Script/Player/Car.h"
 #include "Script/Manager/GamePlay.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
@@ -344,6 +346,25 @@ TEST_F(Pictures, SurvivalAtLevelThreeWithTheHelicopterThenPauseAndGameOver) {
   waitFor("GameOverMenuPanel", 5.0f);
   runSeconds(3.0f);
   Shot over = shoot("game-over");
+  EXPECT_GT(over.share(rectOf("GameOverMenuPanel"), content::ui::kPanel, 0.06f), 0.3f);
+}
+
+TEST_F(Pictures, ASearchAndDestroyGameOverWithABronzeMedal) {
+  startInMenu();
+  enterGame("SearchAndDestroyButton");
+  runSeconds(2.0f);
+  // As if seven enemy cars had been wrecked: the level that earns bronze.
+  GamePlay::Level = 8;
+  engine->world().findComponent<GamePlay>()->EnemyCarNumber = 7;
+  engine->world().findComponent<Car>()->Health = 0.0f;
+  for (int i = 0; i < 60 * 5 && !GamePlay::GameEnd; ++i) frame();
+  ASSERT_TRUE(GamePlay::GameEnd);
+  waitFor("GameOverMenuPanel", 5.0f);
+  runSeconds(3.0f);
+  MenuManager* menu = engine->world().findComponent<MenuManager>();
+  ASSERT_TRUE(menu && menu->OverBronzeImage);
+  EXPECT_TRUE(menu->OverBronzeImage->enabled());
+  Shot over = shoot("game-over-medal");
   EXPECT_GT(over.share(rectOf("GameOverMenuPanel"), content::ui::kPanel, 0.06f), 0.3f);
 }
 
