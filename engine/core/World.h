@@ -32,6 +32,7 @@ class World {
 
   /// The first active object with this tag, in creation order.
   GameObject* findWithTag(std::string_view tag) const;
+  /// Appends every active object with this tag to `out`, in creation order (`out` is not cleared).
   void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   GameObject* findByName(std::string_view name) const;
   /// The first enabled component of type T on an active object.

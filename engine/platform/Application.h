@@ -21,7 +21,7 @@ class Application {
   static RuntimePlatform platform();
   /// Hands the address to the system's opener as a single argument, never through a shell.
   static void openUrl(const std::string& url);
-  /// Replaces how addresses are opened (headless runs and tests record them instead).
+  /// Replaces how addresses are opened (tests record them instead).
   static void setUrlOpener(std::function<void(const std::string&)> opener);
   /// Starts the system's opener for `url` (xdg-open), without a shell; false if it could not start.
   static bool spawnSystemOpener(const std::string& url);
