@@ -47,15 +47,20 @@ bool InPolygon(Vec2 p, const Vec2* v, size_t n) {
   return inside;
 }
 
-bool InStar(Vec2 p, float outer) {
-  std::array<Vec2, 10> v;
+// A five-pointed star's corners, point up; made once per sprite, not per painted sample.
+using Star = std::array<Vec2, 10>;
+
+Star StarCorners(float outer) {
+  Star v;
   for (size_t i = 0; i < v.size(); ++i) {
     const float r = i % 2 == 0 ? outer : outer * 0.45f;
     const float a = kPi / 2.0f + static_cast<float>(i) * kPi / 5.0f;
     v[i] = Vec2(std::cos(a), std::sin(a)) * r;
   }
-  return InPolygon(p, v.data(), v.size());
+  return v;
 }
+
+bool InStar(Vec2 p, const Star& star) { return InPolygon(p, star.data(), star.size()); }
 
 bool InRoundedBox(Vec2 p, Vec2 half, float radius) {
   const Vec2 q = glm::abs(p) - half + radius;
@@ -74,12 +79,13 @@ Vec4 MedalColor(Medal kind) {
 
 // A disc with a darker rim and an optional star, for medals and the coin.
 std::shared_ptr<const Bitmap> Badge(Vec4 base, bool withStar) {
-  return Paint(128, [base, withStar](Vec2 p) {
+  const Star star = StarCorners(0.62f);
+  return Paint(128, [base, withStar, &star](Vec2 p) {
     const float r = glm::length(p);
     if (r > 0.96f) return kClear;
     const Vec4 rim{Vec3(base) * 0.7f, 1.0f};
     if (r > 0.80f) return rim;
-    if (withStar && InStar(p, 0.62f)) return Vec4(glm::mix(Vec3(base), Vec3(1.0f), 0.55f), 1.0f);
+    if (withStar && InStar(p, star)) return Vec4(glm::mix(Vec3(base), Vec3(1.0f), 0.55f), 1.0f);
     return base;
   });
 }
@@ -124,7 +130,9 @@ std::shared_ptr<const Bitmap> Sprites::arrow() {
 }
 
 std::shared_ptr<const Bitmap> Sprites::star() {
-  static auto s = Paint(128, [](Vec2 p) { return InStar(p, 0.98f) ? Vec4(1.0f, 0.85f, 0.2f, 1.0f) : kClear; });
+  static auto s = Paint(128, [star = StarCorners(0.98f)](Vec2 p) {
+    return InStar(p, star) ? Vec4(1.0f, 0.85f, 0.2f, 1.0f) : kClear;
+  });
   return s;
 }
 
