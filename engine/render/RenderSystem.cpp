@@ -71,6 +71,8 @@ std::unique_ptr<RenderSystem> RenderSystem::createGl() {
   return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(backend)));
 }
 
+bool RenderSystem::draws() const { return backend_->draws(); }
+
 void RenderSystem::add(MeshRenderer& r) {
   if (r.slot >= 0) return;
   r.slot = static_cast<int>(scene_->renderers.size());

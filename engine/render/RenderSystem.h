@@ -40,6 +40,8 @@ class RenderSystem : public System {
   void setAmbientLight(Vec3 color) { ambient_ = color; }
   /// Figures of the last drawn frame.
   const RenderStats& stats() const { return stats_; }
+  /// Whether this form draws pictures at all (false for the null form).
+  bool draws() const;
   /// Whether a picture was drawn in the last frame (false for the null form).
   bool drewFrame() const { return drewFrame_; }
   /// Where `t` is drawn in this frame: between its last two physics-step poses when only the

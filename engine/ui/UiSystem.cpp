@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -156,7 +157,11 @@ void UiSystem::frame(float dt) {
   for (Animator* a : animators_) a->advance(dt);
 }
 
-void UiSystem::lateFrame(float, float) { detail::DrawQuads(buildQuads()); }
+// Where nothing draws pictures (headless runs), laying out and rasterising the overlay is wasted.
+void UiSystem::lateFrame(float, float) {
+  const RenderSystem* renderer = Engine::current().system<RenderSystem>();
+  if (renderer && renderer->draws()) detail::DrawQuads(buildQuads());
+}
 
 void UiSystem::sceneUnloaded() { presses_.clear(); }
 
