@@ -11,6 +11,13 @@ GameObject::GameObject(World& world, std::string name, ObjectId id)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  world_->onRetagging(*this);
+  tag_ = std::move(tag);
+  world_->onTagged(*this);
+}
+
 void GameObject::setLayer(int layer) {
   assert(layer >= 0 && layer < 32);
   layer_ = layer & 31;

@@ -26,7 +26,7 @@ class GameObject {
   void setName(std::string name) { name_ = std::move(name); }
   /// Tags are exact, case-sensitive strings; a new object is "Untagged".
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   /// Layer 0 to 31.
   int layer() const { return layer_; }

@@ -55,6 +55,7 @@ GameObject& World::create(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), AllocateId()));
   GameObject& object = *objects_.back();
   ++liveCount_;
+  onTagged(object);
   if (parent) {
     object.transform().setParent(parent, false);
   }
@@ -167,17 +168,39 @@ void World::collectSubtree(GameObject& object, std::vector<GameObject*>& out) {
   }
 }
 
+const std::vector<GameObject*>* World::taggedWith(std::string_view tag) const {
+  auto found = tagged_.find(tag);
+  return found == tagged_.end() ? nullptr : &found->second;
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-  for (const auto& o : objects_) {
-    if (o->activeInHierarchy() && !o->pendingRemoval() && o->compareTag(tag)) return o.get();
+  if (const std::vector<GameObject*>* list = taggedWith(tag)) {
+    for (GameObject* o : *list) {
+      if (o->activeInHierarchy() && !o->pendingRemoval()) return o;
+    }
   }
   return nullptr;
 }
 
 void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-  for (const auto& o : objects_) {
-    if (o->activeInHierarchy() && !o->pendingRemoval() && o->compareTag(tag)) out.push_back(o.get());
+  if (const std::vector<GameObject*>* list = taggedWith(tag)) {
+    for (GameObject* o : *list) {
+      if (o->activeInHierarchy() && !o->pendingRemoval()) out.push_back(o);
+    }
   }
+}
+
+void World::onRetagging(GameObject& object) {
+  auto found = tagged_.find(object.tag());
+  if (found != tagged_.end()) std::erase(found->second, &object);
+}
+
+// Generations grow with every object made, so they give the creation order a scan of objects_ sees.
+void World::onTagged(GameObject& object) {
+  std::vector<GameObject*>& list = tagged_[object.tag()];
+  auto younger = std::upper_bound(list.begin(), list.end(), object.id().generation,
+                                  [](uint32_t generation, const GameObject* o) { return generation < o->id().generation; });
+  list.insert(younger, &object);
 }
 
 GameObject* World::findByName(std::string_view name) const {
@@ -271,6 +294,7 @@ void World::removeNow(const std::vector<GameObject*>& doomed) {
     FreeId(o->id());
   }
   liveCount_ -= doomed.size();
+  for (auto& [tag, list] : tagged_) std::erase_if(list, [](const GameObject* o) { return o->doomed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->doomed_; });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Every live object, the order of the engine's calls to them, and their removal.
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +75,8 @@ class World {
   // Called by GameObject and Transform.
   void onAttached(GameObject& object, Component& component, Behaviour* behaviour, unsigned hooks);
   void onActiveChanged(GameObject& object);
+  void onRetagging(GameObject& object);
+  void onTagged(GameObject& object);
   void onReparented(GameObject& object);
   void onEnabledChanged(Component& component);
 
@@ -98,7 +102,11 @@ class World {
   template <class F>
   void dispatch(std::vector<Behaviour*>& list, F&& call);
 
+  const std::vector<GameObject*>* taggedWith(std::string_view tag) const;
+
   std::vector<std::unique_ptr<GameObject>> objects_;  // every live object, oldest first
+  // The same objects by tag, each list oldest first, so a tag search reads only its own objects.
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   size_t liveCount_ = 0;
   Scheduler scheduler_;
   uint64_t routineFrame_ = 0;

@@ -131,6 +131,19 @@ TEST(World, FindsActiveObjectsByTagInCreationOrder) {
   std::vector<GameObject*> all;
   engine.world().findAllWithTag("Enemy", all);
   EXPECT_EQ(all, (std::vector<GameObject*>{&b, &c}));
+
+  // Tagged out of creation order, renamed and removed: the order and the membership still follow.
+  GameObject& d = engine.world().create("d");
+  d.setTag("Enemy");
+  a.setActive(true);
+  c.setTag("Wreck");
+  engine.world().destroy(b);
+  engine.world().flushRemovals();
+  c.setTag("Enemy");
+  all.clear();
+  engine.world().findAllWithTag("Enemy", all);
+  EXPECT_EQ(all, (std::vector<GameObject*>{&a, &c, &d}));
+  EXPECT_EQ(engine.world().findWithTag("Untagged"), nullptr);
 }
 
 TEST(World, ComponentsAreFoundOnAnObjectOrBelowIt) {
