@@ -58,6 +58,7 @@ namespace {
 constexpr float kCornerRadius = 18.0f;  // canvas units, halved on small elements
 
 // A white box of `w` x `h` pixels with rounded corners and a one-pixel soft edge, made once per size.
+// Rows between the corners are all alike, so one of them is worked out and copied to the others.
 std::shared_ptr<const engine::Bitmap> RoundedBox(int w, int h) {
   static std::map<std::pair<int, int>, std::shared_ptr<const engine::Bitmap>> made;
   auto& box = made[{w, h}];
@@ -65,12 +66,22 @@ std::shared_ptr<const engine::Bitmap> RoundedBox(int w, int h) {
   auto bitmap = std::make_shared<engine::Bitmap>(w, h);
   const float r = std::min(kCornerRadius, 0.3f * static_cast<float>(std::min(w, h)));
   const engine::Vec2 half(0.5f * static_cast<float>(w) - r, 0.5f * static_cast<float>(h) - r);
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  int straightRow = -1;  // the first row painted between the corners
   for (int y = 0; y < h; ++y) {
+    uint8_t* row = &bitmap->rgba[static_cast<size_t>(y) * rowBytes];
+    const float py = static_cast<float>(y) + 0.5f - 0.5f * static_cast<float>(h);
+    const bool straight = std::abs(py) <= half.y;
+    if (straight && straightRow >= 0) {
+      std::copy_n(&bitmap->rgba[static_cast<size_t>(straightRow) * rowBytes], rowBytes, row);
+      continue;
+    }
+    if (straight) straightRow = y;
     for (int x = 0; x < w; ++x) {
-      const engine::Vec2 p(static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(w), static_cast<float>(y) + 0.5f - 0.5f * static_cast<float>(h));
+      const engine::Vec2 p(static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(w), py);
       const engine::Vec2 out = glm::max(glm::abs(p) - half, engine::Vec2(0.0f));
       const float alpha = std::clamp(r - glm::length(out) + 0.5f, 0.0f, 1.0f);
-      uint8_t* px = &bitmap->rgba[(static_cast<size_t>(y) * w + x) * 4];
+      uint8_t* px = &row[static_cast<size_t>(x) * 4];
       px[0] = px[1] = px[2] = 255;
       px[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
     }

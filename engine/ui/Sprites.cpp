@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -13,25 +14,37 @@ constexpr int kSamples = 4;  // per axis, for smooth edges
 constexpr Vec4 kClear{0.0f};
 constexpr Vec4 kWhite{1.0f};
 
-// A square bitmap painted by `colorAt`, which sees points in -1..1 with y up.
+Vec4 Premultiplied(Vec4 c) { return Vec4(Vec3(c) * c.a, c.a); }
+
+void Store(uint8_t* px, Vec4 premultiplied) {
+  const Vec4 straight = premultiplied.a > 0.0f ? Vec4(Vec3(premultiplied) / premultiplied.a, premultiplied.a) : kClear;
+  for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(std::lround(Clamp01(straight[k]) * 255.0f));
+}
+
+// A square bitmap painted by `colorAt`, which sees points in -1..1 with y up. A pixel whose four
+// corners agree lies inside one region (every stroke is wider than a pixel) and takes that colour;
+// only pixels on an edge are sampled finely.
 template <class F>
 std::shared_ptr<const Bitmap> Paint(int size, F colorAt) {
   auto bitmap = std::make_shared<Bitmap>(size, size);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      Vec4 sum{0.0f};
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const Vec2 p = (Vec2(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples) / float(size)) * 2.0f - 1.0f;
-          const Vec4 c = colorAt(p);
-          sum += Vec4(Vec3(c) * c.a, c.a);
-        }
-      }
-      sum /= float(kSamples * kSamples);
-      const Vec4 straight = sum.a > 0.0f ? Vec4(Vec3(sum) / sum.a, sum.a) : kClear;
-      uint8_t* px = &bitmap->rgba[(static_cast<size_t>(y) * size + x) * 4];
-      for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(std::lround(Clamp01(straight[k]) * 255.0f));
+  auto at = [&](float x, float y) { return colorAt(Vec2(x, y) / float(size) * 2.0f - 1.0f); };
+  auto supersampled = [&](int x, int y) {
+    Vec4 sum{0.0f};
+    for (int sy = 0; sy < kSamples; ++sy) {
+      for (int sx = 0; sx < kSamples; ++sx) sum += Premultiplied(at(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples));
     }
+    return sum / float(kSamples * kSamples);
+  };
+  std::vector<Vec4> lower(size + 1), upper(size + 1);  // the corners below and above a row of pixels
+  for (int x = 0; x <= size; ++x) lower[x] = at(float(x), 0.0f);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x <= size; ++x) upper[x] = at(float(x), float(y + 1));
+    for (int x = 0; x < size; ++x) {
+      const Vec4 c = lower[x];
+      const bool uniform = c == lower[x + 1] && c == upper[x] && c == upper[x + 1];
+      Store(&bitmap->rgba[(static_cast<size_t>(y) * size + x) * 4], uniform ? Premultiplied(c) : supersampled(x, y));
+    }
+    std::swap(lower, upper);
   }
   return bitmap;
 }
