@@ -36,9 +36,22 @@ float BandPass::process(float x) {
 }
 
 float Oscillator::next(float hz, int harmonics, float rolloff) {
+  if (harmonics != static_cast<int>(weights_.size()) || rolloff != rolloff_) {
+    weights_.resize(static_cast<size_t>(std::max(harmonics, 0)));
+    for (size_t k = 0; k < weights_.size(); ++k) weights_[k] = 1.0f / std::pow(static_cast<float>(k + 1), rolloff);
+    rolloff_ = rolloff;
+  }
+  // sin((k + 1) x) = 2 cos(x) sin(k x) - sin((k - 1) x): one sine and one cosine per sample.
+  const float x = kTwoPi * phase_;
+  const float twoCos = 2.0f * std::cos(x);
+  float below = 0.0f;
+  float harmonic = std::sin(x);
   float sum = 0.0f;
-  for (int k = 1; k <= harmonics; ++k) {
-    sum += std::sin(kTwoPi * phase_ * static_cast<float>(k)) / std::pow(static_cast<float>(k), rolloff);
+  for (float weight : weights_) {
+    sum += weight * harmonic;
+    const float above = twoCos * harmonic - below;
+    below = harmonic;
+    harmonic = above;
   }
   phase_ += hz / rate_;
   phase_ -= std::floor(phase_);

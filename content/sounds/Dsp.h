@@ -55,6 +55,8 @@ class Oscillator {
  private:
   float rate_;
   float phase_;
+  std::vector<float> weights_;  // 1/k^rolloff of each harmonic, worked out when they change
+  float rolloff_ = 0.0f;
 };
 
 /// exp(-t / tau) after a linear attack of `attack` seconds.
