@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/core/Recycler.h"
 
 namespace engine {
 
@@ -12,8 +13,8 @@ struct Contact;       // defined by the physics layer
 struct TriggerStay;   // defined by the physics layer
 
 /// Anything attached to a game object. Engine components (bodies, sources, renderers) derive from
-/// this; game scripts derive from Behaviour.
-class Component {
+/// this; game scripts derive from Behaviour. Their memory is recycled, as effects come and go all game.
+class Component : public Recycled {
  public:
   virtual ~Component() = default;
   Component(const Component&) = delete;

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentCast.h"
+#include "engine/core/Recycler.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -15,7 +16,8 @@ namespace engine {
 
 class World;
 
-class GameObject {
+/// Recycled memory, as bullets and effects are made and removed all game.
+class GameObject : public Recycled {
  public:
   GameObject(World& world, std::string name, ObjectId id);
   ~GameObject();
@@ -55,7 +57,7 @@ class GameObject {
   /// This object or the nearest above it.
   template <class T>
   T* getComponentInParent() const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const RecycledVector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
   friend class World;
@@ -73,7 +75,7 @@ class GameObject {
   bool keptAcrossLoads_ = false;
   bool doomed_ = false;  // in the removal being carried out
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  RecycledVector<std::unique_ptr<Component>> components_;
 };
 
 namespace detail {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Future.h"
+#include "engine/core/Recycler.h"
 
 namespace engine {
 
@@ -15,6 +16,10 @@ class Routine {
     double wakeTime = 0.0;          // resume once game time reaches this
     bool nextFrame = false;         // resume on the next frame
     std::function<bool()> isReady;  // resume once this says so
+
+    // Routines start and end all game (tyre smoke, skid marks), so their frames are recycled.
+    static void* operator new(std::size_t size) { return AllocateRecycled(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeRecycled(frame, size); }
 
     Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -72,9 +72,9 @@ GameObject& World::instantiate(const Template& tpl, Vec3 position, Quat rotation
 
 World::BuildScope::~BuildScope() {
   if (--world_.buildDepth_ > 0) return;
-  std::vector<Component*> pending;
-  pending.swap(world_.pendingCreate_);
-  for (Component* c : pending) {
+  auto pending = world_.creating_.borrow();
+  pending->swap(world_.pendingCreate_);
+  for (Component* c : *pending) {
     if (c->owner_->activeInHierarchy() && !c->owner_->doomed_) world_.activate(*c);
   }
 }
@@ -149,9 +149,7 @@ void World::refreshActive(GameObject& object, bool parentActive) {
 
 void World::destroy(GameObject& object) {
   if (object.pendingRemoval_) return;
-  std::vector<GameObject*> subtree;
-  collectSubtree(object, subtree);
-  for (GameObject* o : subtree) o->pendingRemoval_ = true;
+  markSubtree(object);
   pendingRemoval_.push_back(object.id());
 }
 
@@ -161,11 +159,9 @@ void World::destroy(GameObject& object, float delay) {
 
 void World::keepAcrossLoads(GameObject& object) { object.transform().root().gameObject().keptAcrossLoads_ = true; }
 
-void World::collectSubtree(GameObject& object, std::vector<GameObject*>& out) {
-  out.push_back(&object);
-  for (size_t i = 0; i < object.transform().childCount(); ++i) {
-    collectSubtree(object.transform().child(i).gameObject(), out);
-  }
+void World::markSubtree(GameObject& object) {
+  object.pendingRemoval_ = true;
+  for (size_t i = 0; i < object.transform().childCount(); ++i) markSubtree(object.transform().child(i).gameObject());
 }
 
 const std::vector<GameObject*>* World::taggedWith(std::string_view tag) const {
@@ -238,28 +234,28 @@ void World::dispatchFrame() { dispatch(onFrame_, [](Behaviour& b) { b.OnFrame();
 void World::dispatchLateFrame() { dispatch(onLate_, [](Behaviour& b) { b.OnLateFrame(); }); }
 
 void World::runDelayedRemovals(double now) {
-  std::vector<GameObject*> due;
+  auto due = removing_.borrow();
   std::erase_if(delayedRemovals_, [&](const DelayedRemoval& r) {
     if (!detail::IsAlive(r.id)) return true;
     if (r.due > now) return false;
-    due.push_back(r.object);
+    due->push_back(r.object);
     return true;
   });
-  for (GameObject* o : due) destroy(*o);
+  for (GameObject* o : *due) destroy(*o);
 }
 
 void World::flushRemovals() {
   while (!pendingRemoval_.empty()) {
-    std::vector<ObjectId> ids;
-    ids.swap(pendingRemoval_);
-    std::vector<GameObject*> doomed;
+    // Removals asked for by the callbacks below come round in the next pass.
+    pendingRemoval_.clear();
+    auto doomed = removing_.borrow();
     for (const auto& o : objects_) {
       if (o->pendingRemoval_ && !o->doomed_ && detail::IsAlive(o->id())) {
         o->doomed_ = true;
-        doomed.push_back(o.get());
+        doomed->push_back(o.get());
       }
     }
-    removeNow(doomed);
+    removeNow(*doomed);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Schedule.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -95,7 +96,7 @@ class World {
 
   void activate(Component& c);
   void refreshActive(GameObject& object, bool parentActive);
-  void collectSubtree(GameObject& object, std::vector<GameObject*>& out);
+  void markSubtree(GameObject& object);
   void removeNow(const std::vector<GameObject*>& doomed);
   void destroyRoutine(size_t index);
   void resume(size_t index);
@@ -120,6 +121,8 @@ class World {
   std::vector<ObjectId> pendingRemoval_;
   std::vector<DelayedRemoval> delayedRemovals_;
   std::vector<RoutineEntry> routines_;
+  Scratch<Component*> creating_;
+  Scratch<GameObject*> removing_;
 };
 
 template <class T>

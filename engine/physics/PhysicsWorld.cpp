@@ -31,8 +31,8 @@ btTransform LocalOf(const Body& body, const Collider& collider) {
   return frame.inverse() * world;
 }
 
-template <class T>
-void EraseValue(std::vector<T>& list, const T& value) {
+template <class List, class T>
+void EraseValue(List& list, const T& value) {
   auto it = std::find(list.begin(), list.end(), value);
   if (it != list.end()) list.erase(it);
 }
@@ -265,17 +265,17 @@ void PhysicsWorld::add(RigidBody& rigid) {
   body.object->setAngularVelocity(ToBt(rigid.angularVelocity_));
   w.dynamics.push_back(&body);
   // Colliders and wheels already switched on below this object now belong to it.
-  std::vector<Collider*> colliders;
-  rigid.gameObject().getComponentsInChildren(colliders);
-  for (Collider* c : colliders) {
+  auto colliders = w.movingColliders.borrow();
+  rigid.gameObject().getComponentsInChildren(*colliders);
+  for (Collider* c : *colliders) {
     if (c->body_ && Impl::nearestBody(c->gameObject()) == &body) {
       remove(*c);
       add(*c);
     }
   }
-  std::vector<WheelCollider*> wheels;
-  rigid.gameObject().getComponentsInChildren(wheels);
-  for (WheelCollider* wheel : wheels) {
+  auto wheels = w.movingWheels.borrow();
+  rigid.gameObject().getComponentsInChildren(*wheels);
+  for (WheelCollider* wheel : *wheels) {
     if (wheel->isActiveAndEnabled()) {
       remove(*wheel);
       add(*wheel);
@@ -290,22 +290,23 @@ void PhysicsWorld::remove(RigidBody& rigid) {
   Impl& w = *impl_;
   rigid.velocity_ = FromBt(body->object->getLinearVelocity());
   rigid.angularVelocity_ = FromBt(body->object->getAngularVelocity());
-  std::vector<Collider*> colliders;
-  for (auto& child : body->children) colliders.push_back(child.collider);
+  auto colliders = w.movingColliders.borrow();
+  for (auto& child : body->children) colliders->push_back(child.collider);
   for (Body* t : w.movingTriggers) {
-    if (t->parent == body) colliders.push_back(t->children[0].collider);
+    if (t->parent == body) colliders->push_back(t->children[0].collider);
   }
-  std::vector<WheelCollider*> wheels = body->wheels;
-  for (Collider* c : colliders) remove(*c);
-  for (WheelCollider* wheel : wheels) remove(*wheel);
+  auto wheels = w.movingWheels.borrow();
+  wheels->assign(body->wheels.begin(), body->wheels.end());
+  for (Collider* c : *colliders) remove(*c);
+  for (WheelCollider* wheel : *wheels) remove(*wheel);
   rigid.body_ = nullptr;
   w.destroyBody(*body);
   // What stays switched on falls to the next body up, or becomes static.
   auto staying = [](const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().pendingRemoval(); };
-  for (Collider* c : colliders) {
+  for (Collider* c : *colliders) {
     if (c->switchedOn_ && staying(*c)) add(*c);
   }
-  for (WheelCollider* wheel : wheels) {
+  for (WheelCollider* wheel : *wheels) {
     if (staying(*wheel)) add(*wheel);
   }
 }

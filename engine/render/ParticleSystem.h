@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Recycler.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ class ParticleSystem : public Component {
   void stop() { playing_ = false; }
   bool isPlaying() const { return playing_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  const RecycledVector<Particle>& particles() const { return particles_; }
   /// Colour and size of a particle at its age.
   Vec4 colorOf(const Particle& p) const;
   float sizeOf(const Particle& p) const;
@@ -65,7 +66,7 @@ class ParticleSystem : public Component {
  private:
   float random01();
   Vec3 randomDirection();
-  std::vector<Particle> particles_;
+  RecycledVector<Particle> particles_;  // recycled: an effect takes its whole budget at once
   float emitDebt_ = 0.0f;
   bool playing_ = true;
   uint32_t randomState_ = 0x9E3779B9u;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Recycler.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class TrailRenderer : public Component {
   float minVertexDistance = 0.1f;
   TexturePtr texture;
 
-  const std::vector<Point>& points() const { return points_; }
+  const RecycledVector<Point>& points() const { return points_; }
   int pointCount() const { return static_cast<int>(points_.size()); }
   void clear() { points_.clear(); }
   /// Lays a point if the transform moved far enough and drops expired points (called each frame).
@@ -34,7 +35,7 @@ class TrailRenderer : public Component {
   void OnDisable() override;
 
  private:
-  std::vector<Point> points_;
+  RecycledVector<Point> points_;  // recycled: skid marks start and end all game
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Recycler.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -27,7 +28,8 @@ struct Child {
   std::unique_ptr<btTriangleMesh> mesh;  // the triangles a mesh shape refers to
 };
 
-struct Body {
+// Recycled, as a body is made and removed with every bullet.
+struct Body : Recycled {
   BodyKind kind = BodyKind::Static;
   GameObject* owner = nullptr;  // the rigid body's, the volume's or the static group's root object
   RigidBody* rigid = nullptr;
@@ -37,9 +39,9 @@ struct Body {
   bool inWorld = false;
   bool massDirty = true;
   std::unique_ptr<btCompoundShape> compound = std::make_unique<btCompoundShape>(true, 0);
-  std::vector<Child> children;  // in the compound's child order
+  RecycledVector<Child> children;  // in the compound's child order
   std::unique_ptr<btRigidBody> object;
-  std::vector<WheelCollider*> wheels;
+  RecycledVector<WheelCollider*> wheels;
   Pose previous;  // object pose before and after the last step, for drawing
   Pose current;
   Vec3 syncedPosition{0.0f};  // the object pose the body last agreed on

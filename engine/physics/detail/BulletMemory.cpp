@@ -2,65 +2,28 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <array>
 #include <cstddef>
-#include <cstdlib>
-#include <mutex>
+
+#include "engine/core/Recycler.h"
 
 namespace engine::detail {
 namespace {
 
-// Blocks of 32 bytes to 64 KiB in powers of two; a larger request goes to the heap unrecycled.
-constexpr int kClasses = 12;
-constexpr size_t kSmallest = 32;
-constexpr size_t kHeader = alignof(std::max_align_t);  // keeps the heap's alignment for the caller
-constexpr int kUnpooled = kClasses;
+// Bullet frees without a size, so each block starts with its own; the header keeps the heap's
+// alignment for the caller (Bullet aligns its objects further inside the block itself).
+constexpr std::size_t kHeader = alignof(std::max_align_t);
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-std::array<FreeBlock*, kClasses> gFree{};
-std::mutex gMutex;
-
-int ClassOf(size_t size) {
-  size_t block = kSmallest;
-  for (int c = 0; c < kClasses; ++c, block *= 2) {
-    if (size <= block) return c;
-  }
-  return kUnpooled;
-}
-
-void* Allocate(size_t size) {
-  const int c = ClassOf(size);
-  unsigned char* raw = nullptr;
-  if (c != kUnpooled) {
-    std::lock_guard lock(gMutex);
-    if (FreeBlock* block = gFree[c]) {
-      gFree[c] = block->next;
-      raw = reinterpret_cast<unsigned char*>(block);
-    }
-  }
-  if (!raw) {
-    raw = static_cast<unsigned char*>(std::malloc(kHeader + (c == kUnpooled ? size : kSmallest << c)));
-    if (!raw) return nullptr;
-  }
-  *reinterpret_cast<int*>(raw) = c;
+void* Allocate(std::size_t size) {
+  const std::size_t total = kHeader + size;
+  auto* raw = static_cast<unsigned char*>(AllocateRecycled(total));
+  *reinterpret_cast<std::size_t*>(raw) = total;
   return raw + kHeader;
 }
 
 void Release(void* memory) {
   if (!memory) return;
   unsigned char* raw = static_cast<unsigned char*>(memory) - kHeader;
-  const int c = *reinterpret_cast<int*>(raw);
-  if (c == kUnpooled) {
-    std::free(raw);
-    return;
-  }
-  std::lock_guard lock(gMutex);
-  auto* block = reinterpret_cast<FreeBlock*>(raw);
-  block->next = gFree[c];
-  gFree[c] = block;
+  FreeRecycled(raw, *reinterpret_cast<std::size_t*>(raw));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scratch.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/Body.h"
@@ -78,6 +79,9 @@ struct PhysicsWorld::Impl {
   std::vector<detail::Body*> dynamics;
   std::vector<detail::Body*> movingTriggers;
   detail::ReportBuffers buffers;
+  // The colliders and wheels that move to another body when one is added or removed.
+  Scratch<Collider*> movingColliders;
+  Scratch<WheelCollider*> movingWheels;
 
   detail::Body& makeBody(detail::BodyKind kind, GameObject& owner);
   void destroyBody(detail::Body& body);

@@ -1,0 +1,76 @@
+#include "engine/core/Recycler.h"
+
+#include <array>
+#include <mutex>
+
+namespace engine {
+
+#if defined(__SANITIZE_ADDRESS__)
+
+void* AllocateRecycled(std::size_t size) { return ::operator new(size); }
+void FreeRecycled(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+
+#else
+
+namespace {
+
+// Classes every 16 bytes up to 1 KiB (objects, components, short lists), then powers of two up to
+// 64 KiB (particle budgets, Bullet's arrays); a larger block is the heap's alone.
+constexpr std::size_t kStep = alignof(std::max_align_t);
+constexpr std::size_t kFineLimit = 1024;
+constexpr int kFineClasses = static_cast<int>(kFineLimit / kStep);
+constexpr int kCoarseClasses = 6;
+constexpr int kClasses = kFineClasses + kCoarseClasses;
+constexpr std::size_t kLargest = kFineLimit << kCoarseClasses;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// Objects, bodies and routines come and go on the main thread, but the thread pool's tasks run
+// beside it and the allocator is public; an uncontended lock is cheap next to the heap call it saves.
+std::mutex gMutex;
+std::array<FreeBlock*, kClasses> gFree{};
+
+int ClassOf(std::size_t size) {
+  if (size <= kFineLimit) return size == 0 ? 0 : static_cast<int>((size - 1) / kStep);
+  int c = kFineClasses;
+  for (std::size_t block = kFineLimit * 2; block < size; block *= 2) ++c;
+  return c;
+}
+
+std::size_t BlockSize(int c) {
+  return c < kFineClasses ? static_cast<std::size_t>(c + 1) * kStep : kFineLimit << (c - kFineClasses + 1);
+}
+
+}  // namespace
+
+void* AllocateRecycled(std::size_t size) {
+  if (size > kLargest) return ::operator new(size);
+  const int c = ClassOf(size);
+  {
+    std::lock_guard lock(gMutex);
+    if (FreeBlock* block = gFree[c]) {
+      gFree[c] = block->next;
+      return block;
+    }
+  }
+  return ::operator new(BlockSize(c));
+}
+
+void FreeRecycled(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size > kLargest) {
+    ::operator delete(block, size);
+    return;
+  }
+  const int c = ClassOf(size);
+  std::lock_guard lock(gMutex);
+  auto* freed = static_cast<FreeBlock*>(block);
+  freed->next = gFree[c];
+  gFree[c] = freed;
+}
+
+#endif
+
+}  // namespace engine
