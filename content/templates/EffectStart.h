@@ -3,9 +3,8 @@
 // sound each time the object is switched on (a source stops when its object is switched off, so the
 // helicopter's rotor starts again when the spawner switches it on). Add it after the sound source,
 // so that the source is registered by the time it is played.
-#include <vector>
-
 #include "engine/core/Behaviour.h"
+#include "engine/core/Recycler.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -21,7 +20,7 @@ class EffectStart : public engine::Behaviour {
     engine::Ref<engine::ParticleSystem> particles;
     int count = 0;
   };
-  std::vector<Burst> bursts;
+  engine::RecycledVector<Burst> bursts;  // made with every effect, so from recycled memory
   engine::Ref<engine::AudioSource> sound;
 
   void OnCreate() override;
