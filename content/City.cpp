@@ -74,11 +74,15 @@ void AddCityLight(engine::World& world) {
   if (engine::RenderSystem* renderer = engine::CurrentRenderSystem()) renderer->setAmbientLight({0.36f, 0.4f, 0.56f});
 }
 
-void BakeCityNavMesh(const CityLayout& layout) {
-  engine::NavMeshSystem& nav = engine::NavMeshSystem::get();
+void AddCityWalkableSurface(engine::NavMeshSystem& nav, const CityLayout& layout) {
   nav.clear();
   std::vector<uint32_t> indices(layout.walkable.indices.begin(), layout.walkable.indices.end());
   nav.addWalkableGeometry(layout.walkable.vertices, indices);
+}
+
+void BakeCityNavMesh(const CityLayout& layout) {
+  engine::NavMeshSystem& nav = engine::NavMeshSystem::get();
+  AddCityWalkableSurface(nav, layout);
   nav.bake();
 }
 

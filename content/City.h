@@ -7,6 +7,7 @@
 
 namespace engine {
 class GameObject;
+class NavMeshSystem;
 class World;
 }  // namespace engine
 
@@ -25,6 +26,10 @@ engine::GameObject& BuildCity(engine::World& world, const CityLayout& layout);
 
 /// The evening light over the city: a low warm sun with shadows and a blue sky light.
 void AddCityLight(engine::World& world);
+
+/// Gives `nav` the city's walkable surface in place of the geometry it held: what the play scenes
+/// bake, and what siren-bake-nav bakes while building so that they find it baked.
+void AddCityWalkableSurface(engine::NavMeshSystem& nav, const CityLayout& layout);
 
 /// Bakes the running engine's navigation mesh from the city's walkable surface.
 void BakeCityNavMesh(const CityLayout& layout);

@@ -23,14 +23,17 @@ int PlaySceneOf(int mode) { return mode == bench::kSurvival ? 3 : 2; }
 
 // A fresh engine per load, so the scene is built from nothing but the process's shared caches
 // (the parsed city map, the templates); the first load in the process is reported on its own.
-// range(1) 1 loads the navigation mesh stored by an earlier start, 0 bakes it as a first start does.
+// range(1) is where the navigation mesh comes from (bench::NavMeshFrom): shipped with the game as
+// on a first start, stored in the data directory by an earlier start, or baked.
 void BM_LoadPlayScene(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
-  const bool cached = state.range(1) != 0;
-  if (cached) bench::GameRun({.mode = mode}).engine().loadSceneNow(PlaySceneOf(mode));  // stores the mesh
+  const auto from = static_cast<bench::NavMeshFrom>(state.range(1));
+  if (from == bench::NavMeshFrom::kDataDir) {
+    bench::GameRun({.mode = mode, .navMesh = from}).engine().loadSceneNow(PlaySceneOf(mode));  // stores the mesh
+  }
   double first = -1.0;
   for (auto _ : state) {
-    bench::GameRun game({.mode = mode, .cachedNavMesh = cached});
+    bench::GameRun game({.mode = mode, .navMesh = from});
     game.engine().prefs().setInt("GameType", mode);
     auto start = Clock::now();
     game.engine().loadSceneNow(PlaySceneOf(mode));
@@ -41,10 +44,11 @@ void BM_LoadPlayScene(benchmark::State& state) {
   state.counters["first_load_ms"] = first * 1000.0;
 }
 BENCHMARK(BM_LoadPlayScene)
-    ->ArgsProduct({{bench::kSearchAndDestroy, bench::kSurvival}, {0, 1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    ->ArgsProduct({{bench::kSearchAndDestroy, bench::kSurvival}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Game seconds per wall second of a whole bot game, from the start-up scene to far past level 10,
-// with `range(1)` times the traffic; allocations are counted over the steady part after a minute.
+// started as a first start is (a fresh engine and data directory, the shipped mesh), with
+// `range(1)` times the traffic; allocations are counted over the steady part after a minute.
 constexpr double kGameSeconds = 240.0;
 constexpr double kWarmUp = 60.0;
 

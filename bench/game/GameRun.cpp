@@ -15,6 +15,7 @@
 #include "content/SceneParts.h"
 #include "content/Systems.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/platform/ThreadPool.h"
 
@@ -58,7 +59,10 @@ content::CityLayout CityWithTraffic(int factor) {
 
 GameRun::GameRun(const GameSettings& settings)
     : layout_(CityWithTraffic(settings.trafficFactor)), engine_(std::make_unique<engine::Engine>(1)) {
-  engine::NavMeshSystem::setCacheDirectory(settings.cachedNavMesh ? DataDirectory() : std::filesystem::path());
+  const NavMeshFrom from = settings.navMesh;
+  engine::NavMeshSystem::setShippedDirectory(from == NavMeshFrom::kShipped ? engine::Assets::bakedDirectory()
+                                                                           : std::filesystem::path());
+  engine::NavMeshSystem::setCacheDirectory(from == NavMeshFrom::kBake ? std::filesystem::path() : DataDirectory());
   engine::Engine& e = *engine_;
   e.addSystem(std::make_unique<engine::ThreadPool>());
   e.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = true}));

@@ -13,11 +13,18 @@ inline constexpr int kSearchAndDestroy = 0;
 inline constexpr int kSurvival = 1;
 inline constexpr float kFrame = 1.0f / 60.0f;
 
+/// Where a start finds the navigation mesh.
+enum class NavMeshFrom {
+  kShipped,  // baked with the game: a first start, with the data directory as the game sets it
+  kDataDir,  // stored in the data directory by an earlier start, as when nothing was shipped
+  kBake,     // nowhere: baked from the city
+};
+
 struct GameSettings {
   int mode = kSurvival;
   int trafficFactor = 1;  // cars per traffic slot of the city's routes
   bool keepPlayerAlive = true;
-  bool cachedNavMesh = true;  // false bakes it as on a first start
+  NavMeshFrom navMesh = NavMeshFrom::kShipped;
 };
 
 /// The city with `factor` times its traffic: more start slots spread along every route.

@@ -12,6 +12,7 @@
 #include "engine/nav/detail/NavCrowd.h"
 #include "engine/nav/detail/NavQuery.h"
 #include "engine/nav/detail/NavTileCache.h"
+#include "engine/platform/Assets.h"
 
 namespace engine {
 
@@ -23,20 +24,31 @@ constexpr float kMinTurningSpeed = 0.1f;  // slower than this the heading is noi
 constexpr float kStartSearch = 2.0f;      // how far from the mesh isStraightPathClear's start may lie
 constexpr float kPathEndSearch = 8.0f;    // how far from the mesh findPath's ends may lie (a car at the kerb)
 
+std::filesystem::path& ShippedDirectory() {
+  static std::filesystem::path directory = Assets::bakedDirectory();
+  return directory;
+}
+
 std::filesystem::path& CacheDirectory() {
   static std::filesystem::path directory;
   return directory;
 }
 
-// The stored tile when there is one for this geometry, else a fresh bake, stored for next time.
+// The shipped tile for this geometry, else the one stored by an earlier start, else a fresh bake,
+// stored for next time (failing to store only costs a bake then, so it is silent). A file under
+// another key, or a damaged one, is passed over: the key covers the geometry and the settings.
 detail::NavTileData BakeOrLoad(const std::vector<float>& vertices, const std::vector<int>& triangles,
                                const NavBakeSettings& settings) {
-  const std::filesystem::path& directory = CacheDirectory();
-  if (directory.empty()) return detail::BakeNavTile(vertices, triangles, settings);
+  const std::filesystem::path& shipped = ShippedDirectory();
+  const std::filesystem::path& cache = CacheDirectory();
+  if (shipped.empty() && cache.empty()) return detail::BakeNavTile(vertices, triangles, settings);
   const uint64_t key = detail::NavBakeKey(vertices, triangles, settings);
-  if (detail::NavTileData stored = detail::LoadCachedTile(directory, key)) return stored;
+  for (const std::filesystem::path* directory : {&shipped, &cache}) {
+    if (directory->empty()) continue;
+    if (detail::NavTileData stored = detail::LoadCachedTile(*directory, key)) return stored;
+  }
   detail::NavTileData tile = detail::BakeNavTile(vertices, triangles, settings);
-  detail::StoreCachedTile(directory, key, tile);
+  detail::StoreCachedTile(cache, key, tile);
   return tile;
 }
 
@@ -108,6 +120,19 @@ bool NavMeshSystem::bake(const NavBakeSettings& settings) {
   for (NavAgent* a : agents_) place(*a);
   return true;
 }
+
+bool NavMeshSystem::bakeInto(const std::filesystem::path& directory, const NavBakeSettings& settings) const {
+  detail::NavTileData tile = detail::BakeNavTile(impl_->vertices, impl_->triangles, settings);
+  if (!tile) return false;
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  const uint64_t key = detail::NavBakeKey(impl_->vertices, impl_->triangles, settings);
+  if (detail::StoreCachedTile(directory, key, tile)) return true;
+  LogWarning("navigation: the baked mesh could not be written into " + directory.string());
+  return false;
+}
+
+void NavMeshSystem::setShippedDirectory(const std::filesystem::path& directory) { ShippedDirectory() = directory; }
 
 void NavMeshSystem::setCacheDirectory(const std::filesystem::path& directory) { CacheDirectory() = directory; }
 

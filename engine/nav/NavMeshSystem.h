@@ -38,6 +38,14 @@ class NavMeshSystem : public System {
   /// Bakes the mesh from all geometry added so far, replacing any earlier mesh, and places every
   /// agent on it. False, with a warning, when nothing walkable came out.
   bool bake(const NavBakeSettings& settings = {});
+  /// Bakes the geometry added so far afresh and writes the mesh into `directory` (made when missing)
+  /// in the form bake() looks for there, replacing meshes of other geometry; the mesh in place stays.
+  /// False, with a warning, when nothing walkable came out or the file cannot be written.
+  bool bakeInto(const std::filesystem::path& directory, const NavBakeSettings& settings = {}) const;
+  /// Where every engine of the process finds meshes baked with the game, keyed by what they were
+  /// baked from, before it looks in the cache; never written. By default Assets::bakedDirectory();
+  /// empty reads none.
+  static void setShippedDirectory(const std::filesystem::path& directory);
   /// Where every engine of the process keeps its baked meshes, keyed by what they were baked from,
   /// and reads them back instead of baking the same geometry again; empty (the default) keeps none.
   static void setCacheDirectory(const std::filesystem::path& directory);

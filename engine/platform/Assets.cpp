@@ -13,6 +13,12 @@ std::filesystem::path Assets::path(std::string_view name) {
   return std::filesystem::path(dir && *dir ? dir : SIREN_ASSET_DIR) / name;
 }
 
+// Read only: the game never writes there, whatever it finds.
+std::filesystem::path Assets::bakedDirectory() {
+  const char* dir = std::getenv("SIREN_BAKED");
+  return dir && *dir ? dir : SIREN_BAKED_DIR;
+}
+
 std::optional<std::string> Assets::readText(std::string_view name) {
   std::ifstream file(path(name), std::ios::binary);
   if (!file) return std::nullopt;

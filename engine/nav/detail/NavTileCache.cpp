@@ -99,8 +99,8 @@ NavTileData LoadCachedTile(const std::filesystem::path& directory, uint64_t key)
   return tile;
 }
 
-void StoreCachedTile(const std::filesystem::path& directory, uint64_t key, const NavTileData& tile) {
-  if (!tile || directory.empty()) return;
+bool StoreCachedTile(const std::filesystem::path& directory, uint64_t key, const NavTileData& tile) {
+  if (!tile || directory.empty()) return false;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
     if (IsTileFile(entry.path())) std::filesystem::remove(entry.path(), error);
@@ -123,11 +123,13 @@ void StoreCachedTile(const std::filesystem::path& directory, uint64_t key, const
     if (!out.flush()) {
       out.close();
       std::filesystem::remove(temporary, error);
-      return;
+      return false;
     }
   }
   std::filesystem::rename(temporary, final, error);
-  if (error) std::filesystem::remove(temporary, error);
+  if (!error) return true;
+  std::filesystem::remove(temporary, error);
+  return false;
 }
 
 }  // namespace engine::detail

@@ -1,7 +1,7 @@
 #pragma once
 // Baked tiles kept on disk, named by a hash of what they were baked from, so a scene whose walkable
 // geometry has not changed loads its mesh instead of baking it again (the city's bake takes most
-// of a play scene's load).
+// of a play scene's load). The same files are shipped with the game, baked while building it.
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -15,8 +15,8 @@ uint64_t NavBakeKey(const std::vector<float>& vertices, const std::vector<int>& 
                     const NavBakeSettings& settings);
 /// The tile stored under `key` in `directory`; empty when there is none or the file is damaged.
 NavTileData LoadCachedTile(const std::filesystem::path& directory, uint64_t key);
-/// Stores the tile under `key`, replacing the tiles stored under other keys. Failing to write only
-/// costs a bake next time, so it is silent.
-void StoreCachedTile(const std::filesystem::path& directory, uint64_t key, const NavTileData& tile);
+/// Stores the tile under `key`, replacing the tiles stored under other keys. False when it cannot
+/// be written.
+bool StoreCachedTile(const std::filesystem::path& directory, uint64_t key, const NavTileData& tile);
 
 }  // namespace engine::detail
