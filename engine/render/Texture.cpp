@@ -65,6 +65,17 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
   ++version_;
 }
 
+void Texture::setRegion(int x, int y, int w, int h, const uint8_t* rgba, size_t rowBytes) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row) {
+    const uint8_t* from = rgba + static_cast<size_t>(row - y) * rowBytes + static_cast<size_t>(x0 - x) * 4u;
+    std::copy_n(from, static_cast<size_t>(x1 - x0) * 4u, &pixels_[(static_cast<size_t>(row) * width_ + x0) * 4u]);
+  }
+  ++version_;
+}
+
 void Texture::setSmooth(bool on) {
   smooth_ = on;
   ++version_;

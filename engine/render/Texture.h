@@ -29,6 +29,10 @@ class Texture {
   Vec4 pixel(int x, int y) const;
   /// Replaces the pixels (same rules as fromPixels); the GPU copy is refreshed when next drawn.
   void setPixels(int width, int height, std::vector<uint8_t> rgba);
+  /// Overwrites the w x h pixels whose lower-left is (x, y) with rows read from `rgba`, each
+  /// `rowBytes` apart (bottom row first); the part outside the texture is left out. The GPU copy
+  /// is refreshed when next drawn.
+  void setRegion(int x, int y, int w, int h, const uint8_t* rgba, size_t rowBytes);
   /// Bilinear filtering (default) or nearest.
   bool smooth() const { return smooth_; }
   void setSmooth(bool on);

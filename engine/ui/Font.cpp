@@ -1,6 +1,6 @@
 #include "engine/ui/Font.h"
 
-#include <SDL_ttf.h>
+#include <hb-ft.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +15,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kOpenSize = 32;  // faces are resized per call; this only opens them
+// Hinted outlines: advances and stems on whole pixels keep small interface text crisp.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
 
 void WarnMissingOnce(const FontFace& face) {
   static std::mutex mutex;
@@ -26,38 +27,81 @@ void WarnMissingOnce(const FontFace& face) {
              " (or point SIREN_FONT_DIR at a folder holding it); text falls back to the other fonts");
 }
 
+// Whole pixels, rounded up, of a length in font units at the size's scale.
+int CeilPixels(FT_Long units, FT_Fixed scale) { return static_cast<int>((FT_MulFix(units, scale) + 63) >> 6); }
+
+uint64_t GlyphKey(const Font::Impl::Sized& sized, unsigned index) {
+  return (static_cast<uint64_t>(sized.face) << 48) | (static_cast<uint64_t>(sized.pixelSize) << 32) | index;
+}
+
 }  // namespace
 
 Font::Impl::Impl(std::vector<FontFace> wanted) {
-  if (TTF_Init() != 0) {  // counted: every stack starts and stops the library once
-    LogWarning(std::string("text rendering unavailable: ") + TTF_GetError());
+  if (FT_Init_FreeType(&library) != 0) {
+    library = nullptr;
+    LogWarning("text rendering unavailable: the font library did not start");
     return;
   }
-  ttfStarted = true;
   for (auto& face : wanted) {
     if (!std::filesystem::exists(face.path)) {
       WarnMissingOnce(face);
       continue;
     }
-    TTF_Font* ttf = TTF_OpenFontIndex(face.path.c_str(), kOpenSize, face.index);
-    if (!ttf) {
-      LogWarning("cannot open font " + face.path + ": " + TTF_GetError());
+    FT_Face ft = nullptr;
+    if (FT_New_Face(library, face.path.c_str(), face.index, &ft) != 0) {
+      LogWarning("cannot open font " + face.path);
       continue;
     }
-    faces.push_back({std::move(face), ttf});
+    faces.push_back({std::move(face), ft});
   }
+  buffer = hb_buffer_create();
 }
 
 Font::Impl::~Impl() {
-  for (auto& f : faces) TTF_CloseFont(f.ttf);
-  if (ttfStarted) TTF_Quit();
+  for (auto& s : sized) hb_font_destroy(s.shaper);
+  hb_buffer_destroy(buffer);
+  for (auto& f : faces) FT_Done_Face(f.ft);  // also frees the face's sizes
+  if (library) FT_Done_FreeType(library);
 }
 
 bool Font::Impl::faceHas(size_t face, char32_t cp) const {
-  return TTF_GlyphIsProvided32(faces[face].ttf, static_cast<Uint32>(cp)) != 0;
+  return FT_Get_Char_Index(faces[face].ft, static_cast<FT_ULong>(cp)) != 0;
 }
 
-Font::Font(std::vector<FontFace> faces) : impl_(std::make_unique<Impl>(std::move(faces))) { impl_->owner = this; }
+Font::Impl::Sized& Font::Impl::activate(size_t face, int pixelSize) {
+  FT_Face ft = faces[face].ft;
+  for (Sized& s : sized) {
+    if (s.face == face && s.pixelSize == pixelSize) {
+      FT_Activate_Size(s.size);
+      return s;
+    }
+  }
+  FT_Size size = nullptr;
+  FT_New_Size(ft, &size);
+  FT_Activate_Size(size);
+  FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize));
+  hb_font_t* shaper = hb_ft_font_create_referenced(ft);
+  hb_ft_font_set_load_flags(shaper, kLoadFlags);
+  const FT_Fixed scale = size->metrics.y_scale;
+  return sized.emplace_back(Sized{face, pixelSize, size, shaper, CeilPixels(ft->ascender, scale),
+                                  CeilPixels(ft->ascender - ft->descender, scale)});
+}
+
+const detail::AtlasGlyph& Font::Impl::glyph(const Sized& s, unsigned index) {
+  const uint64_t key = GlyphKey(s, index);
+  if (const detail::AtlasGlyph* known = atlas.find(key)) return *known;
+  ++rasterCount;
+  FT_Face ft = faces[s.face].ft;
+  detail::GlyphRaster raster;
+  if (FT_Load_Glyph(ft, index, kLoadFlags) == 0 && FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+    const FT_Bitmap& b = ft->glyph->bitmap;
+    raster = {static_cast<int>(b.width), static_cast<int>(b.rows), b.pitch, b.buffer, ft->glyph->bitmap_left,
+              ft->glyph->bitmap_top};
+  }
+  return atlas.add(key, raster);
+}
+
+Font::Font(std::vector<FontFace> faces) : impl_(std::make_unique<Impl>(std::move(faces))) {}
 Font::~Font() = default;
 
 std::string Font::fontPath(std::string_view debianPath) {
@@ -96,23 +140,5 @@ bool Font::hasGlyph(char32_t codePoint) const {
 
 size_t Font::faceCount() const { return impl_->faces.size(); }
 uint64_t Font::rasterCount() const { return impl_->rasterCount; }
-
-std::shared_ptr<const Bitmap> Font::render(std::string_view text, int pixelSize) {
-  pixelSize = std::clamp(pixelSize, 1, Impl::kMaxPixelSize);
-  Impl::Key key{std::string(text), pixelSize};
-  auto& slot = impl_->cache[key];
-  if (auto alive = slot.lock()) return alive;
-  auto made = std::make_shared<const Bitmap>(impl_->rasterise(text, pixelSize));
-  ++impl_->rasterCount;
-  slot = made;
-  impl_->pruneCache();
-  return made;
-}
-
-void Font::Impl::pruneCache() {
-  if (cache.size() < pruneAt) return;
-  std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
-  pruneAt = std::max<size_t>(64, cache.size() * 2);
-}
 
 }  // namespace engine

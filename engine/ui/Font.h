@@ -1,6 +1,8 @@
 #pragma once
 // A stack of font files: each character is drawn with the first file that has it, and text is
-// shaped run by run. Rasterised text is kept per (text, size) while anyone still shows it.
+// shaped run by run. Glyph pictures are rasterised once per glyph and pixel size into the font's
+// atlas; laying out a text again only places them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,10 +19,26 @@ struct FontFace {
   std::string package;  // the Debian package that installs the file, named in the warning
 };
 
+/// A glyph of a laid-out line: where its picture goes and where it lies in an atlas page.
+struct PlacedGlyph {
+  const Bitmap* page = nullptr;  // white, the coverage in alpha
+  int x = 0, y = 0;              // lower-left of the picture in pixels from the line's lower-left
+  int width = 0, height = 0;     // picture size in pixels (texels of the page)
+  int pageX = 0, pageY = 0;      // lower-left texel of the picture in the page
+};
+
+/// One line of text at a pixel size: the box that holds it (the line's ascent plus descent high,
+/// as wide as the pen's travel and the ink) and its glyphs.
+struct TextLine {
+  int width = 0;
+  int height = 0;
+  std::vector<PlacedGlyph> glyphs;
+};
+
 class Font {
  public:
   /// A stack of faces, tried in order for every character. Missing files are skipped with one
-  /// warning naming the package; with no usable file at all, text renders empty.
+  /// warning naming the package; with no usable file at all, text lays out empty.
   explicit Font(std::vector<FontFace> faces);
   ~Font();
   Font(const Font&) = delete;
@@ -33,10 +51,11 @@ class Font {
   /// Where the Noto files are looked for: $SIREN_FONT_DIR if set, else the Debian install paths.
   static std::string fontPath(std::string_view debianPath);
 
-  /// `text` (UTF-8) rasterised white on transparent at `pixelSize`, one line; the same call again
-  /// returns the same bitmap without drawing it again while a previous result is alive.
-  std::shared_ptr<const Bitmap> render(std::string_view text, int pixelSize);
-  /// How many times text was actually rasterised (cache misses).
+  /// Shapes `text` (UTF-8, one line) at `pixelSize` into `line`, reusing its storage. A glyph is
+  /// rasterised into the atlas the first time it is needed; once every glyph of a text was seen
+  /// at that size, laying it out allocates nothing.
+  void layout(std::string_view text, int pixelSize, TextLine& line);
+  /// How many glyph pictures were rasterised (atlas misses).
   uint64_t rasterCount() const;
   /// True when some file of the stack has a glyph for the code point.
   bool hasGlyph(char32_t codePoint) const;

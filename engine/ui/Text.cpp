@@ -38,39 +38,51 @@ void Text::setFontSize(int size) {
   dirty_ = true;
 }
 
-const Bitmap* Text::bitmap() {
+const TextLine& Text::line() {
   const Canvas* canvas = gameObject().getComponentInParent<Canvas>();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
   const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * scale)));
-  if (dirty_ || pixelSize != bitmapPixelSize_) {
-    bitmap_ = (font_ && !text_.empty()) ? font_->render(text_, pixelSize) : nullptr;
-    bitmapPixelSize_ = pixelSize;
+  if (dirty_ || pixelSize != linePixelSize_) {
+    if (font_) {
+      font_->layout(text_, pixelSize, line_);
+    } else {
+      line_.glyphs.clear();
+      line_.width = line_.height = 0;
+    }
+    linePixelSize_ = pixelSize;
     dirty_ = false;
   }
-  return bitmap_.get();
+  return line_;
 }
 
 void Text::buildQuads(std::vector<UiQuad>& out, float alpha) {
   const RectTransform* rt = gameObject().getComponent<RectTransform>();
-  const Bitmap* bmp = bitmap();
-  if (!rt || !bmp || bmp->width == 0 || bmp->height == 0) return;
+  const TextLine& shaped = line();
+  if (!rt || shaped.glyphs.empty()) return;
   const Placement2D p = rt->localToScreen();
-  const float pixelsPerUnit = static_cast<float>(bitmapPixelSize_) / static_cast<float>(std::max(1, fontSize_));
-  const Vec2 block = Vec2(bmp->width, bmp->height) / pixelsPerUnit;
+  const float unitsPerPixel = static_cast<float>(std::max(1, fontSize_)) / static_cast<float>(linePixelSize_);
+  const Vec2 block = Vec2(shaped.width, shaped.height) * unitsPerPixel;
   const Rect area = rt->localRect();
-  const Vec2 min = area.min + (area.size - block) * AlignmentFraction(alignment);
-  UiQuad q;
-  q.bitmap = bmp;
-  q.color = {color.r, color.g, color.b, color.a * alpha};
-  q.corners[0] = p.apply(min);
-  q.corners[1] = p.apply({min.x + block.x, min.y});
-  q.corners[2] = p.apply(min + block);
-  q.corners[3] = p.apply({min.x, min.y + block.y});
-  q.uv[0] = {0.0f, 0.0f};
-  q.uv[1] = {1.0f, 0.0f};
-  q.uv[2] = {1.0f, 1.0f};
-  q.uv[3] = {0.0f, 1.0f};
-  out.push_back(q);
+  const Vec2 origin = area.min + (area.size - block) * AlignmentFraction(alignment);
+  const Vec4 tint{color.r, color.g, color.b, color.a * alpha};
+  for (const PlacedGlyph& g : shaped.glyphs) {
+    const Vec2 min = origin + Vec2(g.x, g.y) * unitsPerPixel;
+    const Vec2 max = min + Vec2(g.width, g.height) * unitsPerPixel;
+    const float texel = 1.0f / static_cast<float>(g.page->width);
+    const Vec2 uvMin = Vec2(g.pageX, g.pageY) * texel, uvMax = Vec2(g.pageX + g.width, g.pageY + g.height) * texel;
+    UiQuad q;
+    q.bitmap = g.page;
+    q.color = tint;
+    q.corners[0] = p.apply(min);
+    q.corners[1] = p.apply({max.x, min.y});
+    q.corners[2] = p.apply(max);
+    q.corners[3] = p.apply({min.x, max.y});
+    q.uv[0] = uvMin;
+    q.uv[1] = {uvMax.x, uvMin.y};
+    q.uv[2] = uvMax;
+    q.uv[3] = {uvMin.x, uvMax.y};
+    out.push_back(q);
+  }
 }
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #pragma once
-// A one-line label. It is rasterised again only when its text, font or pixel size changes.
+// A one-line label: one quad per glyph, drawn from the font's atlas. It is shaped again only when
+// its text, font or pixel size changes.
 #include <memory>
 #include <string>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
-
-class Font;
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                         LowerLeft, LowerCenter, LowerRight };
@@ -26,16 +26,16 @@ class Text : public Graphic {
   void setFontSize(int size);
   TextAnchor alignment = TextAnchor::MiddleCenter;
 
-  /// The rasterised text for the current pixel size (made on demand), or nullptr for no text.
-  const Bitmap* bitmap();
+  /// The shaped text at the current pixel size (shaped on demand); empty for no text or font.
+  const TextLine& line();
   void buildQuads(std::vector<UiQuad>& out, float alpha) override;
 
  private:
   std::string text_;
   std::shared_ptr<Font> font_;
   int fontSize_ = 24;
-  std::shared_ptr<const Bitmap> bitmap_;
-  int bitmapPixelSize_ = 0;
+  TextLine line_;
+  int linePixelSize_ = 0;
   bool dirty_ = true;
 };
 

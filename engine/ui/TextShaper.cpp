@@ -1,6 +1,5 @@
-// Splitting text into runs of one face and one script, shaping them, and drawing them on one line.
-#include <SDL.h>
-#include <SDL_ttf.h>
+// Splitting text into runs of one face and one script, shaping them, and placing their glyphs on
+// one line.
 #include <hb.h>
 
 #include <algorithm>
@@ -29,12 +28,6 @@ bool IsSharedScript(hb_script_t script) {
   return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
 
-std::string ScriptTag(hb_script_t script) {
-  char tag[5] = {};
-  hb_tag_to_string(hb_script_to_iso15924_tag(script), tag);
-  return tag;
-}
-
 // The face for a code point: the current run's face while it has the glyph (so a cluster stays in
 // one face), else the first face that has it, else the current one (drawing its missing glyph).
 size_t ChooseFace(const Font::Impl& impl, char32_t cp, size_t current, bool haveRun) {
@@ -47,90 +40,53 @@ size_t ChooseFace(const Font::Impl& impl, char32_t cp, size_t current, bool have
 
 }  // namespace
 
+char32_t DecodeNext(std::string_view text, size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const int length = SequenceLength(lead);
+  if (length == 0 || at + length > text.size()) {
+    ++at;
+    return kReplacement;
+  }
+  char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+  bool valid = true;
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    valid = valid && (next & 0xC0) == 0x80;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if (!valid || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++at;
+    return kReplacement;
+  }
+  at += length;
+  return cp;
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = SequenceLength(lead);
-    if (length == 0 || i + length > text.size()) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = valid && (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (!valid || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += length;
-  }
+  for (size_t at = 0; at < text.size();) out.push_back(DecodeNext(text, at));
   return out;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-std::vector<TextRun> SplitRuns(const Font& font, std::string_view text) {
-  std::vector<TextRun> runs;
+void SplitRuns(const Font& font, std::string_view text, std::vector<TextRun>& runs) {
+  runs.clear();
   const Font::Impl& impl = font.impl();
-  if (impl.faces.empty()) return runs;
+  if (impl.faces.empty()) return;
   hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-  for (char32_t cp : DecodeUtf8(text)) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t begin = at;
+    const char32_t cp = DecodeNext(text, at);
     const hb_script_t script = hb_unicode_script(unicode, cp);
     const bool haveRun = !runs.empty();
     const size_t face = ChooseFace(impl, cp, haveRun ? runs.back().face : 0, haveRun);
-    const std::string tag = IsSharedScript(script) ? std::string() : ScriptTag(script);
-    const bool sameScript = tag.empty() || (haveRun && (runs.back().script.empty() || runs.back().script == tag));
-    if (!haveRun || face != runs.back().face || !sameScript) runs.push_back({face, tag, {}});
-    if (runs.back().script.empty()) runs.back().script = tag;
-    AppendUtf8(runs.back().text, cp);
+    char tag[5] = "";
+    if (!IsSharedScript(script)) hb_tag_to_string(hb_script_to_iso15924_tag(script), tag);
+    const bool sameScript = !*tag || (haveRun && (!*runs.back().script || std::strcmp(runs.back().script, tag) == 0));
+    if (!haveRun || face != runs.back().face || !sameScript) runs.push_back({face, "", begin, begin});
+    if (!*runs.back().script) std::memcpy(runs.back().script, tag, sizeof tag);
+    runs.back().end = at;
   }
-  return runs;
-}
-
-int ShapedGlyphCount(const Font& font, const TextRun& run) {
-  const Font::Impl& impl = font.impl();
-  if (run.face >= impl.faces.size()) return 0;
-  const FontFace& file = impl.faces[run.face].file;
-  hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.path.c_str());
-  if (!blob) return 0;
-  hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(file.index));
-  hb_font_t* hbFont = hb_font_create(face);
-  hb_buffer_t* buffer = hb_buffer_create();
-  hb_buffer_add_utf8(buffer, run.text.data(), static_cast<int>(run.text.size()), 0, -1);
-  hb_buffer_guess_segment_properties(buffer);
-  if (!run.script.empty()) hb_buffer_set_script(buffer, hb_script_from_string(run.script.c_str(), -1));
-  hb_shape(hbFont, buffer, nullptr, 0);
-  const int glyphs = static_cast<int>(hb_buffer_get_length(buffer));
-  hb_buffer_destroy(buffer);
-  hb_font_destroy(hbFont);
-  hb_face_destroy(face);
-  hb_blob_destroy(blob);
-  return glyphs;
 }
 
 }  // namespace engine::detail
@@ -139,59 +95,70 @@ namespace engine {
 
 namespace {
 
-struct DrawnRun {
-  SDL_Surface* surface;  // RGBA32
-  int ascent;
-};
+// Pixels of a 26.6 length, rounded down.
+int FloorPixels(hb_position_t v) { return v >> 6; }
 
-DrawnRun DrawRun(const Font::Impl::Face& face, const detail::TextRun& run, int pixelSize) {
-  TTF_SetFontSize(face.ttf, pixelSize);
-  // Without a script the shaper falls back to its plain path and Devanagari conjuncts do not form.
-  TTF_SetFontScriptName(face.ttf, run.script.empty() ? "Zyyy" : run.script.c_str());
-  TTF_SetFontDirection(face.ttf, TTF_DIRECTION_LTR);
-  SDL_Surface* drawn = TTF_RenderUTF8_Blended(face.ttf, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!drawn) return {nullptr, 0};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(drawn);
-  return {rgba, TTF_FontAscent(face.ttf)};
-}
-
-void Blit(const SDL_Surface& from, Bitmap& to, int x0, int y0) {
-  const auto* src = static_cast<const uint8_t*>(from.pixels);
-  for (int y = 0; y < from.h; ++y) {
-    const int ty = to.height - 1 - (y0 + y);  // surfaces run top-down, bitmaps bottom-up
-    if (ty < 0 || ty >= to.height) continue;
-    for (int x = 0; x < from.w; ++x) {
-      const int tx = x0 + x;
-      if (tx < 0 || tx >= to.width) continue;
-      const uint8_t* s = src + static_cast<size_t>(y) * from.pitch + x * 4;
-      uint8_t* d = &to.rgba[(static_cast<size_t>(ty) * to.width + tx) * 4];
-      if (s[3] > d[3]) std::memcpy(d, s, 4);  // runs touch only at their edges
-    }
+// Adds the run's glyphs at the pen (26.6 pixels); the line's extent grows to hold their ink,
+// `top` and `bottom` counted down from the line's top (its tallest ascent).
+void PlaceRun(Font::Impl& impl, std::string_view text, const detail::TextRun& run, int pixelSize, hb_position_t& pen,
+              int lineAscent, TextLine& line, int& left, int& right, int& top, int& bottom) {
+  const Font::Impl::Sized& sized = impl.activate(run.face, pixelSize);
+  hb_buffer_t* buffer = impl.buffer;
+  hb_buffer_clear_contents(buffer);
+  hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(run.begin),
+                     static_cast<int>(run.end - run.begin));
+  hb_buffer_guess_segment_properties(buffer);
+  // Without a script the shaper takes its plain path and Devanagari conjuncts do not form.
+  hb_buffer_set_script(buffer, *run.script ? hb_script_from_string(run.script, 4) : HB_SCRIPT_COMMON);
+  hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+  hb_shape(sized.shaper, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* at = hb_buffer_get_glyph_positions(buffer, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    const detail::AtlasGlyph& g = impl.glyph(sized, info[i].codepoint);
+    const int x = FloorPixels(pen + at[i].x_offset) + g.left;
+    const int yTop = lineAscent - FloorPixels(at[i].y_offset) - g.top;
+    pen += at[i].x_advance;
+    if (!g.page) continue;
+    constexpr int kBorder = detail::GlyphAtlas::kBorder;  // the box holds the ink, not the clear rim
+    left = std::min(left, x + kBorder);
+    right = std::max(right, x + g.width - kBorder);
+    top = std::min(top, yTop + kBorder);
+    bottom = std::max(bottom, yTop + g.height - kBorder);
+    // y is measured from the top for now; the line's height is known only at the end.
+    line.glyphs.push_back({g.page, x, yTop, g.width, g.height, g.x, g.y});
   }
+  right = std::max(right, FloorPixels(pen));
 }
 
 }  // namespace
 
-Bitmap Font::Impl::rasterise(std::string_view text, int pixelSize) {
-  std::vector<DrawnRun> drawn;
-  int width = 0, ascent = 0, descent = 0;
-  for (const auto& run : detail::SplitRuns(*owner, text)) {
-    DrawnRun d = DrawRun(faces[run.face], run, pixelSize);
-    if (!d.surface) continue;
-    width += d.surface->w;
-    ascent = std::max(ascent, d.ascent);
-    descent = std::max(descent, d.surface->h - d.ascent);
-    drawn.push_back(d);
+void Font::layout(std::string_view text, int pixelSize, TextLine& line) {
+  line.glyphs.clear();
+  line.width = line.height = 0;
+  pixelSize = std::clamp(pixelSize, 1, Impl::kMaxPixelSize);
+  Impl& impl = *impl_;
+  detail::SplitRuns(*this, text, impl.runs);
+  int ascent = 0, height = 0;
+  for (const auto& run : impl.runs) {
+    const Impl::Sized& sized = impl.activate(run.face, pixelSize);
+    ascent = std::max(ascent, sized.ascent);
   }
-  Bitmap bitmap(width, ascent + descent);
-  int x = 0;
-  for (const auto& d : drawn) {
-    Blit(*d.surface, bitmap, x, ascent - d.ascent);
-    x += d.surface->w;
-    SDL_FreeSurface(d.surface);
+  for (const auto& run : impl.runs) {
+    const Impl::Sized& sized = impl.activate(run.face, pixelSize);
+    height = std::max(height, ascent + sized.height - sized.ascent);
   }
-  return bitmap;
+  hb_position_t pen = 0;
+  int left = 0, right = 0, top = 0, bottom = height;
+  for (const auto& run : impl.runs) PlaceRun(impl, text, run, pixelSize, pen, ascent, line, left, right, top, bottom);
+  if (impl.runs.empty()) return;
+  line.width = right - left;
+  line.height = bottom - top;
+  for (PlacedGlyph& g : line.glyphs) {
+    g.x -= left;
+    g.y = bottom - (g.y + g.height);  // from the top edge down to the bottom edge up
+  }
 }
 
 }  // namespace engine

@@ -54,6 +54,7 @@ TEST(TextFit, EveryTextDrawsWithRealGlyphsAndTheWidestOfEachLanguageFitsItsBox) 
   ASSERT_FALSE(table.empty());
   ASSERT_EQ(json.size(), table.size());
 
+  engine::TextLine line;
   for (int l = 0; l < lang::kLanguageCount; ++l) {
     Widest label, sentence;
     for (size_t i = 0; i < table.size(); ++i) {
@@ -63,7 +64,8 @@ TEST(TextFit, EveryTextDrawsWithRealGlyphsAndTheWidestOfEachLanguageFitsItsBox) 
       for (char32_t c : engine::detail::DecodeUtf8(text)) {
         EXPECT_TRUE(font.hasGlyph(c)) << id << " language " << l << " U+" << std::hex << uint32_t(c);
       }
-      int width = font.render(text, kHudFontSize)->width;
+      font.layout(text, kHudFontSize, line);
+      int width = line.width;
       Widest& widest = IsSentence(id) ? sentence : label;
       if (width > widest.width) widest = {width, id};
     }

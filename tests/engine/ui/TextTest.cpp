@@ -1,4 +1,4 @@
-// Shaped text in the twelve interface languages, the font stack's fallback and the label cache.
+// Shaped text in the twelve interface languages, the font stack's fallback and the glyph atlas.
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -10,6 +10,22 @@ using namespace engine;
 
 namespace {
 
+// The line's glyph pictures copied into one image of the line's box.
+Bitmap Picture(const TextLine& line) {
+  Bitmap out(line.width, line.height);
+  for (const PlacedGlyph& g : line.glyphs) {
+    for (int y = 0; y < g.height; ++y) {
+      for (int x = 0; x < g.width; ++x) {
+        const int tx = g.x + x, ty = g.y + y;
+        if (tx < 0 || ty < 0 || tx >= out.width || ty >= out.height) continue;
+        uint8_t& a = out.rgba[(size_t(ty) * out.width + tx) * 4 + 3];
+        a = std::max(a, g.page->alphaAt(g.pageX + x, g.pageY + y));
+      }
+    }
+  }
+  return out;
+}
+
 int InkedPixels(const Bitmap& b) {
   int n = 0;
   for (int y = 0; y < b.height; ++y) {
@@ -20,11 +36,17 @@ int InkedPixels(const Bitmap& b) {
 
 bool IsSpace(char32_t cp) { return cp == U' '; }
 
+std::shared_ptr<Font> OwnNotoSans() {
+  return std::make_shared<Font>(std::vector<FontFace>{
+      {Font::fontPath("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"), 0, "fonts-noto-core"}});
+}
+
 }  // namespace
 
 TEST(Text, SamplesRenderWithRealGlyphsNotMissingBoxes) {
   auto font = Font::otherLanguages();
   ASSERT_EQ(font->faceCount(), 3u) << "fonts-noto-core and fonts-noto-cjk must be installed";
+  TextLine text, missing;
   for (const char* sample : {"Xin chào", "Tiếng Việt", "안녕하세요", "你好", "繁體中文", "नमस्ते", "Привет", "Türkçe"}) {
     SCOPED_TRACE(sample);
     const std::u32string cps = detail::DecodeUtf8(sample);
@@ -32,31 +54,36 @@ TEST(Text, SamplesRenderWithRealGlyphsNotMissingBoxes) {
 
     // The private-use code point has no glyph anywhere, so it draws the missing-glyph box.
     std::string boxes;
-    for (size_t i = 0; i < cps.size(); ++i) detail::AppendUtf8(boxes, U'\U000F0000');
-    auto text = font->render(sample, 32);
-    auto missing = font->render(boxes, 32);
-    EXPECT_GT(InkedPixels(*text), 40);
-    EXPECT_NE(text->rgba, missing->rgba);
+    for (size_t i = 0; i < cps.size(); ++i) boxes += "\U000F0000";
+    font->layout(sample, 32, text);
+    font->layout(boxes, 32, missing);
+    const Bitmap picture = Picture(text);
+    EXPECT_GT(InkedPixels(picture), 40);
+    EXPECT_NE(picture.rgba, Picture(missing).rgba);
   }
 }
 
 TEST(Text, FallbackSplitsRunsByFaceAndScript) {
   auto font = Font::otherLanguages();
-  const auto runs = detail::SplitRuns(*font, "OK 你好 नमस्ते");
+  const std::string text = "OK 你好 नमस्ते";
+  std::vector<detail::TextRun> runs;
+  detail::SplitRuns(*font, text, runs);
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].face, 0u);  // Noto Sans keeps the Latin and the space after it
+  EXPECT_EQ(text.substr(runs[0].begin, runs[0].end - runs[0].begin), "OK ");
   EXPECT_EQ(runs[1].face, 1u);
-  EXPECT_EQ(runs[1].script, "Hani");
+  EXPECT_EQ(std::string(runs[1].script), "Hani");
   EXPECT_EQ(runs[2].face, 2u);
-  EXPECT_EQ(runs[2].script, "Deva");
+  EXPECT_EQ(std::string(runs[2].script), "Deva");
+  EXPECT_EQ(runs[2].end, text.size());
 }
 
 TEST(Text, DevanagariConjunctShapesToFewerGlyphsThanCodePoints) {
   auto font = Font::otherLanguages();
+  TextLine line;
   for (const char* conjunct : {"क्ष", "स्ते", "त्र"}) {
-    const auto runs = detail::SplitRuns(*font, conjunct);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_LT(detail::ShapedGlyphCount(*font, runs[0]), int(detail::DecodeUtf8(conjunct).size())) << conjunct;
+    font->layout(conjunct, 32, line);
+    EXPECT_LT(line.glyphs.size(), detail::DecodeUtf8(conjunct).size()) << conjunct;
   }
 }
 
@@ -65,39 +92,83 @@ TEST(Text, MalformedUtf8AndMissingFilesNeverCrash) {
   EXPECT_EQ(detail::DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a lone surrogate
   Font none({{"/nonexistent/NotoSans-Regular.ttf", 0, "fonts-noto-core"}});
   EXPECT_EQ(none.faceCount(), 0u);
-  auto bitmap = none.render("Hello", 24);
-  EXPECT_EQ(bitmap->width, 0);
-  EXPECT_GT(Font::english()->render("\xFF\xFE", 24)->width, 0);  // replacement glyphs
+  TextLine line;
+  none.layout("Hello", 24, line);
+  EXPECT_EQ(line.width, 0);
+  EXPECT_TRUE(line.glyphs.empty());
+  Font::english()->layout("\xFF\xFE", 24, line);
+  EXPECT_GT(line.width, 0);  // replacement glyphs
+  EXPECT_EQ(line.glyphs.size(), 2u);
 }
 
-TEST(Text, LabelIsRasterisedOnlyWhenTextFontOrSizeChanges) {
+TEST(Text, EachGlyphIsRasterisedOncePerSizeAndTextChangesReuseIt) {
   uitest::UiFixture f;
-  auto font = std::make_shared<Font>(std::vector<FontFace>{
-      {Font::fontPath("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"), 0, "fonts-noto-core"}});
+  auto font = OwnNotoSans();
   Text& label = f.element("Label", {300, 60}).addComponent<Text>();
   label.setFont(font);
-  label.setText("Score");
-  const Bitmap* first = label.bitmap();
-  EXPECT_EQ(font->rasterCount(), 1u);
-  for (int i = 0; i < 3; ++i) {
-    label.setText("Score");
+  label.setText("Score 1234");
+  f.ui->buildQuads();
+  EXPECT_EQ(font->rasterCount(), 10u);  // the space too: it is looked up once, and has no ink
+  for (const char* text : {"Score 4321", "Score 1234", "Sore 13", "Score 1234"}) {
+    label.setText(text);
     f.ui->buildQuads();
   }
-  EXPECT_EQ(label.bitmap(), first);
-  EXPECT_EQ(font->rasterCount(), 1u);
+  EXPECT_EQ(font->rasterCount(), 10u);
+  EXPECT_EQ(label.line().glyphs.size(), 9u);
 
-  label.setText("Best");
-  label.bitmap();
-  EXPECT_EQ(font->rasterCount(), 2u);
-  label.setFontSize(40);
-  label.bitmap();
-  EXPECT_EQ(font->rasterCount(), 3u);
+  label.setText("Best");  // B, s and t are new
+  f.ui->buildQuads();
+  EXPECT_EQ(font->rasterCount(), 13u);
+  label.setFontSize(40);  // another size, other pictures
+  f.ui->buildQuads();
+  EXPECT_EQ(font->rasterCount(), 17u);
 
-  // A second label with the same text and size shares the first one's pixels.
+  // A second label in the same font and size draws from the same pictures.
   Text& twin = f.element("Twin", {300, 60}).addComponent<Text>();
   twin.setFont(font);
   twin.setFontSize(40);
   twin.setText("Best");
-  EXPECT_EQ(twin.bitmap(), label.bitmap());
-  EXPECT_EQ(font->rasterCount(), 3u);
+  f.ui->buildQuads();
+  EXPECT_EQ(font->rasterCount(), 17u);
+  ASSERT_EQ(twin.line().glyphs.size(), 4u);
+  EXPECT_EQ(twin.line().glyphs[0].page, label.line().glyphs[0].page);
+}
+
+// Where the ink of labels lay when each label was one rasterised image of its whole line: the
+// glyph quads must put it there too, to a pixel.
+TEST(Text, GlyphQuadsPutTheInkWhereTheLineImageHadIt) {
+  struct Case {
+    const char* text;
+    int size;
+    TextAnchor alignment;
+    bool otherLanguages;
+    int inkMinX, inkMinY, inkMaxX, inkMaxY;
+  };
+  const Case cases[] = {
+      {"Score 1234", 32, TextAnchor::MiddleCenter, false, 320, 287, 480, 310},
+      {"Time 01:59", 40, TextAnchor::UpperLeft, false, 150, 297, 352, 326},
+      {"你好 नमस्ते OK", 30, TextAnchor::MiddleRight, true, 469, 285, 649, 315},
+      {"Game over", 48, TextAnchor::LowerCenter, false, 280, 274, 522, 308},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    uitest::UiFixture f;
+    Text& label = f.element("Label", {500, 80}).addComponent<Text>();
+    label.setFont(c.otherLanguages ? Font::otherLanguages() : Font::english());
+    label.setFontSize(c.size);
+    label.setText(c.text);
+    label.alignment = c.alignment;
+    const Bitmap screen = uitest::Paint(f.ui->buildQuads(), 800, 600);
+    int minX = 800, minY = 600, maxX = -1, maxY = -1;
+    for (int y = 0; y < screen.height; ++y) {
+      for (int x = 0; x < screen.width; ++x) {
+        if (screen.alphaAt(x, y) == 0) continue;
+        minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+      }
+    }
+    EXPECT_NEAR(minX, c.inkMinX, 1);
+    EXPECT_NEAR(minY, c.inkMinY, 1);
+    EXPECT_NEAR(maxX, c.inkMaxX, 1);
+    EXPECT_NEAR(maxY, c.inkMaxY, 1);
+  }
 }
