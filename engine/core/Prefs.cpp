@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <new>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
@@ -31,12 +34,12 @@ void PreferenceStore::group(const std::function<void()>& writes) {
   ++groupDepth_;
   writes();
   if (--groupDepth_ > 0) return;
-  std::map<std::string, PrefValue> changes;
+  PrefChanges changes;
   changes.swap(pendingGroup_);
   if (!changes.empty()) write(std::move(changes));
 }
 
-void PreferenceStore::write(std::map<std::string, PrefValue> changes) {
+void PreferenceStore::write(PrefChanges changes) {
   if (groupDepth_ > 0) {
     for (auto& [k, v] : changes) pendingGroup_[k] = v;
     return;
@@ -82,11 +85,57 @@ bool IsDamage(int rc, int primary, const std::string& verdict) {
   return (code & 0xff) != SQLITE_IOERR && (code & 0xff) != SQLITE_NOMEM && (code & 0xff) != SQLITE_FULL;
 }
 
+// SQLite's own memory comes from recycled blocks, so saving during play does not reach the heap.
+// Each block carries its size in front, as SQLite asks a block's size back.
+constexpr std::size_t kSizeHeader = alignof(std::max_align_t);
+
+void* SqliteAllocate(int size) {
+  try {
+    auto* block = static_cast<unsigned char*>(AllocateRecycled(static_cast<std::size_t>(size) + kSizeHeader));
+    *reinterpret_cast<std::size_t*>(block) = static_cast<std::size_t>(size);
+    return block + kSizeHeader;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+int SqliteSize(void* p) {
+  return p ? static_cast<int>(*reinterpret_cast<std::size_t*>(static_cast<unsigned char*>(p) - kSizeHeader)) : 0;
+}
+
+void SqliteFree(void* p) {
+  if (!p) return;
+  unsigned char* block = static_cast<unsigned char*>(p) - kSizeHeader;
+  FreeRecycled(block, *reinterpret_cast<std::size_t*>(block) + kSizeHeader);
+}
+
+void* SqliteReallocate(void* p, int size) {
+  void* moved = SqliteAllocate(size);
+  if (moved && p) std::memcpy(moved, p, static_cast<std::size_t>(std::min(size, SqliteSize(p))));
+  if (moved) SqliteFree(p);
+  return moved;
+}
+
+int SqliteRoundUp(int size) { return (size + 15) & ~15; }
+int SqliteStart(void*) { return SQLITE_OK; }
+void SqliteStop(void*) {}
+
+// Before the first connection; a library some other code started already keeps the heap.
+void UseRecycledMemory() {
+  static const bool configured = [] {
+    static const sqlite3_mem_methods methods{SqliteAllocate, SqliteFree,  SqliteReallocate, SqliteSize,
+                                             SqliteRoundUp,  SqliteStart, SqliteStop,       nullptr};
+    return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+  }();
+  (void)configured;
+}
+
 // Opens the file and checks it; nullptr when it is not a healthy store. `damaged` tells a file whose
 // content is not a store (to be moved aside) from one the medium could not read or write (kept).
 std::unique_ptr<SqlitePreferenceStore::Db> OpenChecked(const std::filesystem::path& file, std::string& error,
                                                        bool& damaged) {
   damaged = false;
+  UseRecycledMemory();
   auto db = std::make_unique<SqlitePreferenceStore::Db>();
   int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -173,7 +222,7 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::filesyst
 SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Db> db) : db_(std::move(db)) {}
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
-bool SqlitePreferenceStore::persist(const std::map<std::string, PrefValue>& changes) {
+bool SqlitePreferenceStore::persist(const PrefChanges& changes) {
   sqlite3* db = db_->handle;
   bool grouped = changes.size() > 1;
   bool ok = !grouped || Exec(db, "BEGIN IMMEDIATE");

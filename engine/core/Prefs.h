@@ -8,9 +8,14 @@
 #include <string>
 #include <variant>
 
+#include "engine/core/Recycler.h"
+
 namespace engine {
 
 using PrefValue = std::variant<int, float>;
+/// Writes on their way to the medium; saved during play, so they live in recycled memory.
+using PrefChanges =
+    std::map<std::string, PrefValue, std::less<>, RecyclingAllocator<std::pair<const std::string, PrefValue>>>;
 
 class PreferenceStore {
  public:
@@ -26,19 +31,19 @@ class PreferenceStore {
 
  protected:
   /// Makes the values durable together; false when the medium refused them.
-  virtual bool persist(const std::map<std::string, PrefValue>& changes) = 0;
+  virtual bool persist(const PrefChanges& changes) = 0;
   std::map<std::string, PrefValue> values_;
 
  private:
-  void write(std::map<std::string, PrefValue> changes);
+  void write(PrefChanges changes);
   int groupDepth_ = 0;
-  std::map<std::string, PrefValue> pendingGroup_;
+  PrefChanges pendingGroup_;
 };
 
 /// Kept in memory only: for tests and for a device whose data directory cannot be used.
 class MemoryPreferenceStore : public PreferenceStore {
  protected:
-  bool persist(const std::map<std::string, PrefValue>&) override { return true; }
+  bool persist(const PrefChanges&) override { return true; }
 };
 
 /// Backed by an SQLite file.
@@ -51,7 +56,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   struct Db;  // the open database, private to the store's source
 
  protected:
-  bool persist(const std::map<std::string, PrefValue>& changes) override;
+  bool persist(const PrefChanges& changes) override;
 
  private:
   explicit SqlitePreferenceStore(std::unique_ptr<Db> db);

@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/core/Recycler.h"
 
 namespace engine {
 
 class GameObject;
 
-class NavBodyDriver {
+/// Made for every agent that comes to life during play, so it lives in recycled memory.
+class NavBodyDriver : public Recycled {
  public:
   virtual ~NavBodyDriver() = default;
   /// Where the body is now, in world space.

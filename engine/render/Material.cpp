@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Recycler.h"
+
 namespace engine {
 
 MaterialPtr Material::create(Vec4 color, TexturePtr texture) {
@@ -9,6 +11,7 @@ MaterialPtr Material::create(Vec4 color, TexturePtr texture) {
   return m;
 }
 
-MaterialPtr Material::clone() const { return std::make_shared<Material>(*this); }
+// A car's own material is copied when it burns, during play: the copy lives in recycled memory.
+MaterialPtr Material::clone() const { return std::allocate_shared<Material>(RecyclingAllocator<Material>{}, *this); }
 
 }  // namespace engine

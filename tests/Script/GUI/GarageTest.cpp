@@ -30,8 +30,8 @@ class CommitLog : public engine::MemoryPreferenceStore {
   explicit CommitLog(std::vector<std::map<std::string, engine::PrefValue>>& log) : commits(&log) {}
 
  protected:
-  bool persist(const std::map<std::string, engine::PrefValue>& changes) override {
-    commits->push_back(changes);
+  bool persist(const engine::PrefChanges& changes) override {
+    commits->emplace_back(changes.begin(), changes.end());
     return true;
   }
 };
