@@ -76,6 +76,21 @@ BENCHMARK(BM_BotGame)
     ->ArgsProduct({{bench::kSearchAndDestroy, bench::kSurvival}, {1, 2}})
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// Heap allocations per frame in steady play: the last five minutes of a fifteen-minute bot game,
+// when every pool has met the peak that the chase reaches.
+void BM_SteadyPlayAllocations(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    bench::GameRun game({.mode = mode});
+    game.play(10.0 * 60.0);
+    const uint64_t allocations = bench::AllocationCount();
+    game.play(5.0 * 60.0);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocations) / (5.0 * 60.0 * 60.0);
+    state.counters["level"] = GamePlay::Level;
+  }
+}
+BENCHMARK(BM_SteadyPlayAllocations)->Arg(bench::kSearchAndDestroy)->Arg(bench::kSurvival)->Unit(benchmark::kSecond)->Iterations(1);
+
 // Run it alone (--benchmark_filter=BM_LongGame) so the peak is this game's own.
 void BM_LongGame(benchmark::State& state) {
   for (auto _ : state) {
