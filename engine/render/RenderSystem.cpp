@@ -12,6 +12,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/detail/Scene.h"
+#include "engine/render/detail/ShadowCamera.h"
 
 namespace engine {
 
@@ -237,15 +238,25 @@ LightView LightOf(const RenderSystem::Scene& s) {
     out.direction = l->transform().forward();
     out.color = l->color() * l->intensity();
     out.shadows = l->shadows();
-    float half = l->shadowDistance() * 0.5f;
-    Vec3 focus = ShadowFocus(s.views);
-    Vec3 up = std::abs(out.direction.y) > 0.99f ? kForward : kUp;
-    Mat4 view = glm::lookAtLH(focus - out.direction * (2.0f * half), focus, up);
-    out.viewProjection = glm::orthoLH_NO(-half, half, -half, half, 0.0f, 4.0f * half) * view;
+    out.viewProjection = ShadowViewProjection(ShadowFocus(s.views), out.direction, l->shadowDistance());
     return out;
   }
   out.color = Vec3{0.0f};
   return out;
+}
+
+// Appends to `drawn` the instances of each batch that may be inside `volume`, and their ranges.
+void CullPass(RenderSystem::Scene& s, const Frustum& volume, bool castersOnly) {
+  for (const Batch& b : s.batches) {
+    DrawRange range{s.drawn.size(), 0};
+    if (!castersOnly || b.castShadows) {
+      for (size_t i = b.first; i < b.first + b.count; ++i) {
+        if (volume.mayContain(s.bounds[i])) s.drawn.push_back(s.instances[i]);
+      }
+    }
+    range.count = s.drawn.size() - range.first;
+    s.ranges.push_back(range);
+  }
 }
 
 }  // namespace
@@ -255,6 +266,25 @@ void RenderSystem::lateFrame(float, float alpha) {
   ++scene_->frame;
   drewFrame_ = false;
   if (!backend_->draws()) return;
+  Scene& s = *scene_;
+  gatherInstances();
+  collectViews();
+  FrameLists lists;
+  lists.light = LightOf(s);
+  cullPasses(lists.light);
+  lists.batches = &s.batches;
+  lists.instances = &s.drawn;
+  lists.ranges = &s.ranges;
+  lists.submitted = static_cast<int>(s.instances.size());
+  lists.ambient = ambient_;
+  lists.system = this;
+  lists.cameras = &s.views;
+  stats_ = backend_->draw(lists);
+  drewFrame_ = true;
+}
+
+// Every renderer's instance at its drawn placement, batch after batch, with its bounding sphere.
+void RenderSystem::gatherInstances() {
   Scene& s = *scene_;
   for (Batch& b : s.batches) b.count = 0;
   size_t total = 0;
@@ -267,6 +297,7 @@ void RenderSystem::lateFrame(float, float alpha) {
     ++total;
   }
   s.instances.resize(total);
+  s.bounds.resize(total);
   s.cursor.resize(s.batches.size());
   size_t first = 0;
   for (size_t i = 0; i < s.batches.size(); ++i) {
@@ -276,21 +307,26 @@ void RenderSystem::lateFrame(float, float alpha) {
   }
   for (RendererEntry& e : s.renderers) {
     if (e.batch < 0) continue;
-    const Mat4& rootMatrix = TrackMatrix(EntryTrack(s, e), s.frame, alpha);
-    InstanceData& out = s.instances[s.cursor[e.batch]++];
+    const Mat4& rootMatrix = TrackMatrix(EntryTrack(s, e), s.frame, alpha_);
+    uint32_t slot = s.cursor[e.batch]++;
+    InstanceData& out = s.instances[slot];
     out.model = BelowRoot(e.renderer->transform(), rootMatrix);
     out.color = e.renderer->sharedMaterial()->color();
+    s.bounds[slot] = PlaceBounds(e.mesh->boundsMin(), e.mesh->boundsMax(), out.model);
   }
-  FrameLists lists;
-  lists.batches = &s.batches;
-  lists.instances = &s.instances;
-  lists.ambient = ambient_;
-  lists.system = this;
-  collectViews();
-  lists.cameras = &s.views;
-  lists.light = LightOf(s);
-  stats_ = backend_->draw(lists);
-  drewFrame_ = true;
+}
+
+// The shadow map keeps what may throw a shadow into its box, each camera what is in its view.
+void RenderSystem::cullPasses(const LightView& light) {
+  Scene& s = *scene_;
+  s.drawn.clear();
+  s.ranges.clear();
+  if (light.shadows) {
+    CullPass(s, Frustum::ofShadowCasters(light.viewProjection), true);
+  } else {
+    s.ranges.resize(s.batches.size());
+  }
+  for (const CameraView& v : s.views) CullPass(s, Frustum::ofView(v.projection * v.view), false);
 }
 
 void RenderSystem::collectViews() {

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/detail/Frustum.h"
 
 namespace engine {
 
@@ -23,7 +24,13 @@ struct Batch {
   TexturePtr texture;
   bool unlit = false;
   bool castShadows = true;
-  size_t first = 0;  // into FrameLists::instances
+  size_t first = 0;  // into Scene::instances
+  size_t count = 0;
+};
+
+/// The instances of one batch that one pass draws: a range of FrameLists::instances.
+struct DrawRange {
+  size_t first = 0;
   size_t count = 0;
 };
 
@@ -76,17 +83,22 @@ struct RenderSystem::Scene {
   std::vector<PoseTrack> tracks;
   std::unordered_map<const Transform*, int> trackOf;
   std::vector<Batch> batches;
-  std::vector<InstanceData> instances;
+  std::vector<InstanceData> instances;  // every instance of the frame, batch after batch
+  std::vector<BoundingSphere> bounds;   // of each of `instances`
+  std::vector<InstanceData> drawn;      // what each pass sees, pass after pass
+  std::vector<DrawRange> ranges;        // per pass, one per batch
   std::vector<uint32_t> cursor;  // per batch, while filling instances
   std::vector<Camera*> cameraOrder;
   std::vector<CameraView> views;
   uint64_t frame = 0;
 };
 
-/// One frame, as the backend draws it.
+/// One frame, as the backend draws it. Pass 0 is the shadow map, pass 1 + i camera i.
 struct FrameLists {
   const std::vector<Batch>* batches = nullptr;
   const std::vector<InstanceData>* instances = nullptr;
+  const std::vector<DrawRange>* ranges = nullptr;  // pass p, batch b at p * batches->size() + b
+  int submitted = 0;                               // instances before culling
   const std::vector<CameraView>* cameras = nullptr;
   LightView light;
   Vec3 ambient{0.0f};

@@ -118,5 +118,27 @@ TEST_F(Picture, CopiesOfOneKindDrawInOneCallPerPass) {
   EXPECT_EQ(renderer->stats().drawCalls, 2);  // shadow pass and camera pass
 }
 
+TEST_F(Picture, PassesDropWhatTheyCannotSeeButKeepShadowsFallingIntoTheView) {
+  test::TempDir dir;
+  camera(Vec3{0.0f, 20.0f, -20.0f});
+  auto& light = engine->world().create("Sun");
+  light.transform().setRotation(LookRotation(Vec3{1.0f, -1.0f, 0.0f}));
+  light.addComponent<Light>();
+  auto grey = Material::create(Vec4{0.5f, 0.5f, 0.5f, 1.0f});
+  auto box = [&](Vec3 at, Vec3 size) {
+    auto& o = engine->world().create("Box");
+    o.transform().setPosition(at);
+    o.addComponent<MeshRenderer>(Mesh::box(size), grey);
+  };
+  box(Vec3{0.0f}, Vec3{1.0f});                            // in view
+  box(Vec3{-40.0f, 5.0f, 0.0f}, Vec3{1.0f, 10.0f, 1.0f});  // left of the view, its shadow falls into it
+  box(Vec3{500.0f, 0.0f, 0.0f}, Vec3{1.0f});               // far away
+  shoot(dir);
+  const RenderStats& figures = renderer->stats();
+  EXPECT_EQ(figures.instances, 3);
+  EXPECT_EQ(figures.cameraPasses.instances, 1);
+  EXPECT_EQ(figures.shadowPass.instances, 2);
+}
+
 }  // namespace
 }  // namespace engine
