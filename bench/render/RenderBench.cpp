@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <vector>
 
@@ -58,6 +59,13 @@ void AddObjects(engine::World& world, const Layout& layout) {
   }
 }
 
+// CPU time of every thread of the process: the game's, the driver's and the rasteriser's.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void Frame(benchmark::State& state, const Layout& layout) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs a display (run under Xvfb)");
@@ -79,12 +87,21 @@ void Frame(benchmark::State& state, const Layout& layout) {
   sun.addComponent<engine::Light>().setShadowDistance(layout.shadowDistance);
   AddObjects(world, layout);
   // Only building and submitting is timed; the software rasteriser's work at the swap is not.
+  // The process's CPU time is kept as well, the driver's thread included: while building and
+  // submitting, and over the whole frame with the swap.
+  double submitCpu = 0.0;
+  double frameCpu = 0.0;
   for (auto _ : state) {
+    double cpuAtStart = ProcessCpuMs();
     auto start = std::chrono::steady_clock::now();
     renderer.lateFrame(1.0f / 60.0f, 0.5f);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    submitCpu += ProcessCpuMs() - cpuAtStart;
     window->swap();
+    frameCpu += ProcessCpuMs() - cpuAtStart;
   }
+  state.counters["process_cpu_submit_ms"] = benchmark::Counter(submitCpu, benchmark::Counter::kAvgIterations);
+  state.counters["process_cpu_frame_ms"] = benchmark::Counter(frameCpu, benchmark::Counter::kAvgIterations);
   const engine::RenderStats& figures = renderer.stats();
   state.counters["draw_calls"] = figures.drawCalls;
   state.counters["instances"] = figures.instances;

@@ -18,13 +18,14 @@ Vec4 Plane(const Mat4& m, int row, float sign) {
 
 }  // namespace
 
-BoundingSphere PlaceBounds(Vec3 min, Vec3 max, const Mat4& model) {
-  BoundingSphere s;
-  s.centre = Vec3(model * Vec4((min + max) * 0.5f, 1.0f));
+BoundingSphere PlaceSphere(const BoundingSphere& s, const Mat4& model) {
   float stretch = std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
                             glm::dot(Vec3(model[2]), Vec3(model[2]))});
-  s.radius = glm::length(max - min) * 0.5f * std::sqrt(stretch);
-  return s;
+  return {Vec3(model * Vec4(s.centre, 1.0f)), s.radius * std::sqrt(stretch)};
+}
+
+BoundingSphere PlaceBounds(Vec3 min, Vec3 max, const Mat4& model) {
+  return PlaceSphere({(min + max) * 0.5f, glm::length(max - min) * 0.5f}, model);
 }
 
 Frustum Frustum::ofView(const Mat4& viewProjection) {

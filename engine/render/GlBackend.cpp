@@ -1,7 +1,10 @@
 // The OpenGL form of the renderer: instanced meshes with a shadow map, then sprites and overlay.
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
@@ -47,7 +50,17 @@ struct Program {
     glDeleteShader(vs);
     glDeleteShader(fs);
   }
-  GLint at(const char* name) const { return glGetUniformLocation(id, name); }
+  // Each location is asked for once: with the driver on its own thread, every question waits for
+  // it to catch up with all the commands before.
+  GLint at(const char* name) const {
+    for (const auto& [known, location] : locations) {
+      if (std::strcmp(known, name) == 0) return location;
+    }
+    GLint location = glGetUniformLocation(id, name);
+    locations.emplace_back(name, location);
+    return location;
+  }
+  mutable std::vector<std::pair<const char*, GLint>> locations;  // names are string literals
 };
 
 void SetMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }

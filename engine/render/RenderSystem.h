@@ -76,8 +76,10 @@ class RenderSystem : public System {
 
  private:
   explicit RenderSystem(std::unique_ptr<Backend> backend);
-  void gatherInstances();
   void collectViews();
+  void passVolumes(const LightView& light);
+  void findSeenRoots();
+  void gatherInstances();
   void cullPasses(const LightView& light);
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Backend> backend_;

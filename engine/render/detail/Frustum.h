@@ -10,6 +10,8 @@ struct BoundingSphere {
   float radius = 0.0f;
 };
 
+/// The sphere `s` placed by `model` (scale included).
+BoundingSphere PlaceSphere(const BoundingSphere& s, const Mat4& model);
 /// The bounding sphere of mesh bounds [min, max] placed by `model` (scale included).
 BoundingSphere PlaceBounds(Vec3 min, Vec3 max, const Mat4& model);
 
