@@ -129,18 +129,21 @@ void BM_DrawPlayScene(benchmark::State& state) {
     return;
   }
   auto window = engine::Window::open({1280, 720, false, "bench"});
-  auto gl = window ? engine::RenderSystem::createGl() : nullptr;
-  if (!gl) {
-    state.SkipWithError("no GL 3.3 context");
+  if (!window) {
+    state.SkipWithError("no window");
     return;
   }
   {
     Clock::time_point before, after;
-    bench::GameRun game({.mode = bench::kSurvival});
-    engine::RenderSystem& renderer = game.engine().addSystem(std::move(gl));
+    bench::GameRun game({.mode = bench::kSurvival, .drawn = true});
+    engine::RenderSystem& renderer = *game.engine().system<engine::RenderSystem>();
     game.engine().addSystem(std::make_unique<Stopwatch>(before, 999));
     game.engine().addSystem(std::make_unique<Stopwatch>(after, 1001));
     game.play(60.0);  // the chase is on: police, traffic, smoke and skid marks in view
+    if (!renderer.drewFrame()) {
+      state.SkipWithError("no GL 3.3 context");
+      return;
+    }
     double worst = 0.0;
     for (auto _ : state) {
       game.engine().frame(bench::kFrame);
@@ -149,8 +152,13 @@ void BM_DrawPlayScene(benchmark::State& state) {
       state.SetIterationTime(took);
       window->swap();
     }
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["instances"] = renderer.stats().instances;
+    const engine::RenderStats& figures = renderer.stats();
+    state.counters["draw_calls"] = figures.drawCalls;
+    state.counters["instances"] = figures.instances;
+    state.counters["shadow_draw_calls"] = figures.shadowPass.drawCalls;
+    state.counters["shadow_instances"] = figures.shadowPass.instances;
+    state.counters["camera_draw_calls"] = figures.cameraPasses.drawCalls;
+    state.counters["camera_instances"] = figures.cameraPasses.instances;
     state.counters["worst_ms"] = worst * 1000.0;
   }
 }

@@ -18,6 +18,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/platform/ThreadPool.h"
+#include "engine/render/RenderSystem.h"
 
 namespace bench {
 
@@ -70,6 +71,8 @@ GameRun::GameRun(const GameSettings& settings)
   e.addSystem(std::make_unique<app::DesktopControls>());
   e.addSystem(std::make_unique<app::Bot>());
   if (settings.keepPlayerAlive) e.addSystem(std::make_unique<KeepPlayerAlive>());
+  // Added first, so the game's objects register with it; the null renderer after it stays idle.
+  if (auto gl = settings.drawn ? engine::RenderSystem::createGl() : nullptr) e.addSystem(std::move(gl));
   content::AddEngineSystems(e, true);
   content::RegisterScenes(e, {.locationUrl = "http://127.0.0.1:9"});
   e.registerScene(2, [this](engine::World& w) { content::BuildPlayScene(w, 0, layout_); });

@@ -25,6 +25,7 @@ struct GameSettings {
   int trafficFactor = 1;  // cars per traffic slot of the city's routes
   bool keepPlayerAlive = true;
   NavMeshFrom navMesh = NavMeshFrom::kShipped;
+  bool drawn = false;  // the GL renderer instead of the null one (needs an open window)
 };
 
 /// The city with `factor` times its traffic: more start slots spread along every route.

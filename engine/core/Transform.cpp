@@ -9,15 +9,24 @@ namespace engine {
 
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
-  ++version_;
+  changed();
 }
 void Transform::setLocalRotation(Quat r) {
   localRotation_ = glm::normalize(r);
-  ++version_;
+  changed();
 }
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
+  changed();
+}
+
+void Transform::changed() {
   ++version_;
+  if (parent_) parent_->markBelowChanged();
+}
+
+void Transform::markBelowChanged() {
+  for (Transform* t = this; t; t = t->parent_) ++t->belowVersion_;
 }
 
 Vec3 Transform::position() const {
@@ -41,15 +50,19 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   if (parent == parent_ || parent == this) return;
   Vec3 worldPos = position();
   Quat worldRot = rotation();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    parent_->markBelowChanged();
+    std::erase(parent_->children_, this);
+  }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
   } else {
-    ++version_;
+    changed();
   }
+  markBelowChanged();
   owner_->world().onReparented(*owner_);
 }
 

@@ -57,9 +57,15 @@ class Transform {
 
   /// Counts every change of this transform's own local placement.
   uint32_t version() const { return version_; }
+  /// Counts every change of the hierarchy below this transform's own placement: a descendant's
+  /// local placement, or a new parent for this transform or a descendant. What is cached about a
+  /// whole hierarchy knows from it when to be made again.
+  uint32_t belowVersion() const { return belowVersion_; }
 
  private:
   friend class World;
+  void changed();
+  void markBelowChanged();
   GameObject* owner_;
   Transform* parent_ = nullptr;
   RecycledVector<Transform*> children_;
@@ -67,6 +73,7 @@ class Transform {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   uint32_t version_ = 0;
+  uint32_t belowVersion_ = 0;
 };
 
 }  // namespace engine

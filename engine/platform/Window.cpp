@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -57,6 +59,10 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
+  // Mesa's software renderer then does its work on a driver thread, as a graphics card would, and
+  // the game's thread only records the commands; other drivers ignore it. A value already set
+  // (by the player or a test) wins.
+  setenv("mesa_glthread", "true", 0);
   // Touches and mouse are told apart by the input layer, so SDL must not fake one from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -1,7 +1,10 @@
 // The OpenGL form of the renderer: instanced meshes with a shadow map, then sprites and overlay.
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
@@ -9,13 +12,13 @@
 #include "engine/render/detail/Gpu.h"
 #include "engine/render/detail/Scene.h"
 #include "engine/render/detail/Shaders.h"
+#include "engine/render/detail/ShadowCamera.h"
 #include "engine/render/detail/Sprites.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
 constexpr const char* kVersion = "#version 330 core\n";
 uint32_t gContext = 0;  // the live backend's context number, 0 when none
 uint32_t gContextsMade = 0;
@@ -47,7 +50,17 @@ struct Program {
     glDeleteShader(vs);
     glDeleteShader(fs);
   }
-  GLint at(const char* name) const { return glGetUniformLocation(id, name); }
+  // Each location is asked for once: with the driver on its own thread, every question waits for
+  // it to catch up with all the commands before.
+  GLint at(const char* name) const {
+    for (const auto& [known, location] : locations) {
+      if (std::strcmp(known, name) == 0) return location;
+    }
+    GLint location = glGetUniformLocation(id, name);
+    locations.emplace_back(name, location);
+    return location;
+  }
+  mutable std::vector<std::pair<const char*, GLint>> locations;  // names are string literals
 };
 
 void SetMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
@@ -92,9 +105,9 @@ class GlBackend : public RenderSystem::Backend {
 
  private:
   void upload(Mesh& mesh);
-  void drawBatches(const FrameLists& frame, bool shadowPass);
+  void drawBatches(const FrameLists& frame, int pass, PassStats& figures);
   void shadowPass(const FrameLists& frame);
-  void cameraPass(const FrameLists& frame, const CameraView& view);
+  void cameraPass(const FrameLists& frame, int camera);
   void drawSprites(const Mat4& viewProjection);
 
   Program mesh_, depth_, sprite_;
@@ -113,7 +126,7 @@ GlBackend::GlBackend() {
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -171,14 +184,19 @@ void GlBackend::upload(Mesh& m) {
   }
 }
 
-void GlBackend::drawBatches(const FrameLists& frame, bool shadowPass) {
+void GlBackend::drawBatches(const FrameLists& frame, int pass, PassStats& figures) {
+  const bool shadowPass = pass == 0;
+  const std::vector<Batch>& batches = *frame.batches;
+  const DrawRange* ranges = frame.ranges->data() + static_cast<size_t>(pass) * batches.size();
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (const Batch& b : *frame.batches) {
-    if (b.count == 0 || (shadowPass && !b.castShadows)) continue;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const Batch& b = batches[i];
+    const DrawRange& range = ranges[i];
+    if (range.count == 0) continue;
     upload(*b.mesh);
     glBindVertexArray(b.mesh->gpuVertexArray);
-    // No base instance in GL 3.3 / ES 3: point the instance attributes at this batch's range.
-    size_t base = b.first * sizeof(InstanceData);
+    // No base instance in GL 3.3 / ES 3: point the instance attributes at this range.
+    size_t base = range.first * sizeof(InstanceData);
     for (GLuint col = 0; col < 4; ++col) {
       glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                             reinterpret_cast<const void*>(base + col * sizeof(Vec4)));
@@ -190,14 +208,16 @@ void GlBackend::drawBatches(const FrameLists& frame, bool shadowPass) {
       glUniform1f(mesh_.at("uUnlit"), b.unlit ? 1.0f : 0.0f);
     }
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices().size()), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(b.count));
+                            static_cast<GLsizei>(range.count));
     ++stats_.drawCalls;
+    ++figures.drawCalls;
+    figures.instances += static_cast<int>(range.count);
   }
 }
 
 void GlBackend::shadowPass(const FrameLists& frame) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
@@ -205,12 +225,13 @@ void GlBackend::shadowPass(const FrameLists& frame) {
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depth_.id);
   SetMatrix(depth_.at("uLightViewProjection"), frame.light.viewProjection);
-  drawBatches(frame, true);
+  drawBatches(frame, 0, stats_.shadowPass);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlBackend::cameraPass(const FrameLists& frame, const CameraView& view) {
+void GlBackend::cameraPass(const FrameLists& frame, int camera) {
+  const CameraView& view = (*frame.cameras)[static_cast<size_t>(camera)];
   auto x = static_cast<GLint>(view.pixelRect.x);
   auto y = static_cast<GLint>(view.pixelRect.y);
   auto w = static_cast<GLsizei>(view.pixelRect.z);
@@ -235,12 +256,12 @@ void GlBackend::cameraPass(const FrameLists& frame, const CameraView& view) {
   glUniform3fv(mesh_.at("uLightColor"), 1, &frame.light.color[0]);
   glUniform3fv(mesh_.at("uAmbient"), 1, &frame.ambient[0]);
   glUniform1f(mesh_.at("uShadows"), frame.light.shadows ? 1.0f : 0.0f);
-  glUniform1f(mesh_.at("uShadowTexel"), 1.0f / kShadowSize);
+  glUniform1f(mesh_.at("uShadowTexel"), 1.0f / kShadowMapSize);
   glUniform1i(mesh_.at("uTexture"), 0);
   glUniform1i(mesh_.at("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  drawBatches(frame, false);
+  drawBatches(frame, 1 + camera, stats_.cameraPasses);
 
   sprites_.clear();
   sprites_.gatherWorld(*frame.system, view);
@@ -270,7 +291,7 @@ void GlBackend::drawSprites(const Mat4& viewProjection) {
 
 RenderStats GlBackend::draw(const FrameLists& frame) {
   stats_ = RenderStats{};
-  stats_.instances = static_cast<int>(frame.instances->size());
+  stats_.instances = frame.submitted;
   stats_.cameras = static_cast<int>(frame.cameras->size());
   // Faces are wound clockwise on screen in the left-handed world.
   glFrontFace(GL_CW);
@@ -287,7 +308,7 @@ RenderStats GlBackend::draw(const FrameLists& frame) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const CameraView& view : *frame.cameras) cameraPass(frame, view);
+  for (size_t i = 0; i < frame.cameras->size(); ++i) cameraPass(frame, static_cast<int>(i));
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);

@@ -7,6 +7,15 @@ namespace engine {
 MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material)
     : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
+void MeshRenderer::setMesh(MeshPtr mesh) {
+  mesh_ = std::move(mesh);
+  // Registered again, so the bounds of its root are made again around the new mesh.
+  if (RenderSystem* r = slot >= 0 ? CurrentRenderSystem() : nullptr) {
+    r->remove(*this);
+    r->add(*this);
+  }
+}
+
 void MeshRenderer::setSharedMaterial(MaterialPtr material) {
   material_ = std::move(material);
   ownMaterial_ = false;

@@ -12,7 +12,7 @@ class MeshRenderer : public Component {
   MeshRenderer(MeshPtr mesh, MaterialPtr material);
 
   const MeshPtr& mesh() const { return mesh_; }
-  void setMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
+  void setMesh(MeshPtr mesh);
   /// The material as set, which copies of a template share (or this renderer's own copy once made).
   const MaterialPtr& sharedMaterial() const { return material_; }
   void setSharedMaterial(MaterialPtr material);

@@ -12,6 +12,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/detail/Scene.h"
+#include "engine/render/detail/ShadowCamera.h"
 
 namespace engine {
 
@@ -43,6 +44,13 @@ const Transform& RootOf(const Transform& t) {
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
   if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) list.erase(it);
+}
+
+// Whether the entry's track is still that of the root it was found under.
+bool TrackHolds(const RenderSystem::Scene& s, const RendererEntry& e) {
+  if (e.track < 0 || e.track >= static_cast<int>(s.tracks.size())) return false;
+  const PoseTrack& track = s.tracks[e.track];
+  return track.transform == e.root && track.id == e.rootId;
 }
 
 void StartTrack(PoseTrack& track, const Transform& root) {
@@ -79,11 +87,14 @@ void RenderSystem::add(MeshRenderer& r) {
   RendererEntry entry;
   entry.renderer = &r;
   scene_->renderers.push_back(entry);
+  scene_->entriesMoved = true;
 }
 
 void RenderSystem::remove(MeshRenderer& r) {
   auto& list = scene_->renderers;
   if (r.slot < 0 || r.slot >= static_cast<int>(list.size()) || list[r.slot].renderer != &r) return;
+  if (TrackHolds(*scene_, list[r.slot])) scene_->tracks[list[r.slot].track].refresh = true;
+  scene_->entriesMoved = true;  // the last entry takes this one's place
   list[r.slot] = list.back();
   list[r.slot].renderer->slot = r.slot;
   list.pop_back();
@@ -109,6 +120,7 @@ void RenderSystem::physicsStep(float) {
       scene_->trackOf.erase(track.transform);
       track = tracks.back();
       tracks.pop_back();
+      scene_->entriesMoved = true;
       if (i < tracks.size()) scene_->trackOf[tracks[i].transform] = static_cast<int>(i);
       continue;
     }
@@ -133,6 +145,7 @@ void RenderSystem::sceneUnloaded() {
   scene_->tracks.clear();
   scene_->trackOf.clear();
   for (RendererEntry& e : scene_->renderers) e.track = -1;
+  scene_->entriesMoved = true;
 }
 
 namespace {
@@ -162,11 +175,15 @@ const Mat4& TrackMatrix(PoseTrack& track, uint64_t frame, float alpha) {
   return track.matrix;
 }
 
-Mat4 BelowRoot(const Transform& t, const Mat4& rootMatrix) {
-  if (!t.parent()) return rootMatrix;
+// The placement of a transform below a root in the root's space.
+Mat4 LocalChain(const Transform& t) {
   Mat4 m = LocalMatrix(t);
   for (const Transform* p = t.parent(); p->parent(); p = p->parent()) m = LocalMatrix(*p) * m;
-  return rootMatrix * m;
+  return m;
+}
+
+Mat4 BelowRoot(const Transform& t, const Mat4& rootMatrix) {
+  return t.parent() ? rootMatrix * LocalChain(t) : rootMatrix;
 }
 
 }  // namespace
@@ -207,16 +224,77 @@ bool Rebatch(RenderSystem::Scene& scene, RendererEntry& e) {
   return true;
 }
 
-PoseTrack& EntryTrack(RenderSystem::Scene& scene, RendererEntry& e) {
-  const Transform& root = RootOf(e.renderer->transform());
-  bool cached = e.root == &root && e.track >= 0 && e.track < static_cast<int>(scene.tracks.size()) &&
-                scene.tracks[e.track].transform == &root && scene.tracks[e.track].id == e.rootId;
-  if (!cached) {
+// Finds each renderer's root again where its hierarchy changed (or renderers or tracks came or
+// went), and marks the roots whose bounds must be made again; false when nothing changed.
+bool ResolveRoots(RenderSystem::Scene& s) {
+  bool refresh = false;
+  for (PoseTrack& track : s.tracks) {
+    if (detail::IsAlive(track.id) && track.transform->belowVersion() != track.belowVersion) track.refresh = true;
+    refresh = refresh || track.refresh;
+  }
+  if (!refresh && !s.entriesMoved) return false;
+  s.entriesMoved = false;
+  for (RendererEntry& e : s.renderers) {
+    if (TrackHolds(s, e) && !s.tracks[e.track].refresh) continue;
+    const Transform& root = RootOf(e.renderer->transform());
     e.root = &root;
     e.rootId = root.gameObject().id();
-    e.track = TrackIndex(scene, root);
+    e.track = TrackIndex(s, root);
+    s.tracks[e.track].refresh = true;
   }
-  return scene.tracks[e.track];
+  return true;
+}
+
+// Each refreshed root's bounds around its renderers' meshes, and their placements below it.
+void RefreshBounds(RenderSystem::Scene& s) {
+  for (PoseTrack& track : s.tracks) {
+    if (track.refresh) track.hasBounds = false;
+  }
+  for (RendererEntry& e : s.renderers) {
+    PoseTrack& track = s.tracks[e.track];
+    if (!track.refresh) continue;
+    const MeshRenderer& r = *e.renderer;
+    e.drawable = r.mesh() && r.sharedMaterial();
+    if (!r.mesh()) continue;
+    const Transform& t = r.transform();
+    e.belowRoot = t.parent() ? LocalChain(t) : Mat4(1.0f);
+    BoundingSphere part = PlaceBounds(r.mesh()->boundsMin(), r.mesh()->boundsMax(), e.belowRoot);
+    // A box around the parts' spheres, then the sphere around the box.
+    Vec3 low = part.centre - part.radius;
+    Vec3 high = part.centre + part.radius;
+    track.low = track.hasBounds ? glm::min(track.low, low) : low;
+    track.high = track.hasBounds ? glm::max(track.high, high) : high;
+    track.hasBounds = true;
+  }
+  for (PoseTrack& track : s.tracks) {
+    if (!track.refresh || !detail::IsAlive(track.id)) continue;
+    track.refresh = false;
+    track.belowVersion = track.transform->belowVersion();
+    track.bounds = {(track.low + track.high) * 0.5f, glm::length(track.high - track.low) * 0.5f};
+  }
+}
+
+// The renderers in order of their roots, so that a root's are found without a look at the others.
+void GroupByRoot(RenderSystem::Scene& s) {
+  for (PoseTrack& track : s.tracks) {
+    track.memberCount = 0;
+    track.parts = 0;
+  }
+  for (const RendererEntry& e : s.renderers) {
+    ++s.tracks[e.track].memberCount;
+    s.tracks[e.track].parts += e.drawable ? 1 : 0;
+  }
+  uint32_t first = 0;
+  for (PoseTrack& track : s.tracks) {
+    track.firstMember = first;
+    first += track.memberCount;
+    track.memberCount = 0;
+  }
+  s.members.resize(s.renderers.size());
+  for (uint32_t i = 0; i < s.renderers.size(); ++i) {
+    PoseTrack& track = s.tracks[s.renderers[i].track];
+    s.members[track.firstMember + track.memberCount++] = i;
+  }
 }
 
 // Where the shadow map is centred: the ground point the main camera looks at.
@@ -239,15 +317,25 @@ LightView LightOf(const RenderSystem::Scene& s) {
     out.direction = l->transform().forward();
     out.color = l->color() * l->intensity();
     out.shadows = l->shadows();
-    float half = l->shadowDistance() * 0.5f;
-    Vec3 focus = ShadowFocus(s.views);
-    Vec3 up = std::abs(out.direction.y) > 0.99f ? kForward : kUp;
-    Mat4 view = glm::lookAtLH(focus - out.direction * (2.0f * half), focus, up);
-    out.viewProjection = glm::orthoLH_NO(-half, half, -half, half, 0.0f, 4.0f * half) * view;
+    out.viewProjection = ShadowViewProjection(ShadowFocus(s.views), out.direction, l->shadowDistance());
     return out;
   }
   out.color = Vec3{0.0f};
   return out;
+}
+
+// Appends to `drawn` the instances of each batch that may be inside `volume`, and their ranges.
+void CullPass(RenderSystem::Scene& s, const Frustum& volume, bool castersOnly) {
+  for (const Batch& b : s.batches) {
+    DrawRange range{s.drawn.size(), 0};
+    if (!castersOnly || b.castShadows) {
+      for (size_t i = b.first; i < b.first + b.count; ++i) {
+        if (volume.mayContain(s.bounds[i])) s.drawn.push_back(s.instances[i]);
+      }
+    }
+    range.count = s.drawn.size() - range.first;
+    s.ranges.push_back(range);
+  }
 }
 
 }  // namespace
@@ -258,17 +346,80 @@ void RenderSystem::lateFrame(float, float alpha) {
   drewFrame_ = false;
   if (!backend_->draws()) return;
   Scene& s = *scene_;
-  for (Batch& b : s.batches) b.count = 0;
-  size_t total = 0;
-  for (RendererEntry& e : s.renderers) {
-    if (!Rebatch(s, e)) {
-      e.batch = -1;
-      continue;
+  collectViews();
+  FrameLists lists;
+  lists.light = LightOf(s);
+  passVolumes(lists.light);
+  gatherInstances();
+  cullPasses(lists.light);
+  lists.batches = &s.batches;
+  lists.instances = &s.drawn;
+  lists.ranges = &s.ranges;
+  lists.submitted = s.submitted;
+  lists.ambient = ambient_;
+  lists.system = this;
+  lists.cameras = &s.views;
+  stats_ = backend_->draw(lists);
+  drewFrame_ = true;
+}
+
+// The shadow map's volume first (when there is one), then each camera's.
+void RenderSystem::passVolumes(const LightView& light) {
+  Scene& s = *scene_;
+  s.volumes.clear();
+  if (light.shadows) s.volumes.push_back(Frustum::ofShadowCasters(light.viewProjection));
+  for (const CameraView& v : s.views) s.volumes.push_back(Frustum::ofView(v.projection * v.view));
+}
+
+// Which roots some pass may see, tested once each with the sphere around all of their renderers.
+void RenderSystem::findSeenRoots() {
+  Scene& s = *scene_;
+  for (PoseTrack& track : s.tracks) {
+    track.seen = false;
+    if (!track.hasBounds || track.memberCount == 0 || !detail::IsAlive(track.id)) continue;
+    BoundingSphere placed = PlaceSphere(track.bounds, TrackMatrix(track, s.frame, alpha_));
+    for (const Frustum& volume : s.volumes) {
+      if (volume.mayContain(placed)) {
+        track.seen = true;
+        break;
+      }
     }
-    ++s.batches[e.batch].count;
-    ++total;
   }
+}
+
+// The instances of the renderers below seen roots at their drawn placements, batch after batch,
+// with their bounding spheres.
+void RenderSystem::gatherInstances() {
+  Scene& s = *scene_;
+  if (ResolveRoots(s)) {
+    RefreshBounds(s);
+    GroupByRoot(s);
+  }
+  findSeenRoots();
+  for (Batch& b : s.batches) b.count = 0;
+  s.submitted = 0;
+  s.seenEntries.clear();
+  for (PoseTrack& track : s.tracks) {
+    if (track.seen) {
+      track.parts = 0;
+      for (uint32_t m = track.firstMember; m < track.firstMember + track.memberCount; ++m) {
+        const uint32_t i = s.members[m];
+        RendererEntry& e = s.renderers[i];
+        e.drawable = Rebatch(s, e);
+        if (!e.drawable) {
+          e.batch = -1;
+          continue;
+        }
+        ++track.parts;
+        ++s.batches[e.batch].count;
+        s.seenEntries.push_back(i);
+      }
+    }
+    s.submitted += track.parts;
+  }
+  const size_t total = s.seenEntries.size();
   s.instances.resize(total);
+  s.bounds.resize(total);
   s.cursor.resize(s.batches.size());
   size_t first = 0;
   for (size_t i = 0; i < s.batches.size(); ++i) {
@@ -276,23 +427,28 @@ void RenderSystem::lateFrame(float, float alpha) {
     s.cursor[i] = static_cast<uint32_t>(first);
     first += s.batches[i].count;
   }
-  for (RendererEntry& e : s.renderers) {
-    if (e.batch < 0) continue;
-    const Mat4& rootMatrix = TrackMatrix(EntryTrack(s, e), s.frame, alpha);
-    InstanceData& out = s.instances[s.cursor[e.batch]++];
-    out.model = BelowRoot(e.renderer->transform(), rootMatrix);
+  for (uint32_t i : s.seenEntries) {
+    RendererEntry& e = s.renderers[i];
+    uint32_t slot = s.cursor[e.batch]++;
+    InstanceData& out = s.instances[slot];
+    out.model = s.tracks[e.track].matrix * e.belowRoot;
     out.color = e.renderer->sharedMaterial()->color();
+    s.bounds[slot] = PlaceBounds(e.mesh->boundsMin(), e.mesh->boundsMax(), out.model);
   }
-  FrameLists lists;
-  lists.batches = &s.batches;
-  lists.instances = &s.instances;
-  lists.ambient = ambient_;
-  lists.system = this;
-  collectViews();
-  lists.cameras = &s.views;
-  lists.light = LightOf(s);
-  stats_ = backend_->draw(lists);
-  drewFrame_ = true;
+}
+
+// The shadow map keeps what may throw a shadow into its box, each camera what is in its view.
+void RenderSystem::cullPasses(const LightView& light) {
+  Scene& s = *scene_;
+  s.drawn.clear();
+  s.ranges.clear();
+  size_t volume = 0;
+  if (light.shadows) {
+    CullPass(s, s.volumes[volume++], true);
+  } else {
+    s.ranges.resize(s.batches.size());
+  }
+  for (; volume < s.volumes.size(); ++volume) CullPass(s, s.volumes[volume], false);
 }
 
 void RenderSystem::collectViews() {

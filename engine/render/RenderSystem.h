@@ -15,11 +15,20 @@ class ParticleSystem;
 class TextMesh;
 class TrailRenderer;
 class Transform;
+struct LightView;
 
-struct RenderStats {
+/// What one kind of pass drew: the shadow map, or every camera together.
+struct PassStats {
   int drawCalls = 0;
   int instances = 0;
+};
+
+struct RenderStats {
+  int drawCalls = 0;  // every pass, sprites and overlay included
+  int instances = 0;  // mesh instances of the frame, before any was dropped as out of view
   int cameras = 0;
+  PassStats shadowPass;
+  PassStats cameraPasses;
 };
 
 class RenderSystem : public System {
@@ -70,6 +79,10 @@ class RenderSystem : public System {
  private:
   explicit RenderSystem(std::unique_ptr<Backend> backend);
   void collectViews();
+  void passVolumes(const LightView& light);
+  void findSeenRoots();
+  void gatherInstances();
+  void cullPasses(const LightView& light);
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Backend> backend_;
   Vec3 ambient_{0.45f, 0.47f, 0.55f};

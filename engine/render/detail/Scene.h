@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/detail/Frustum.h"
 
 namespace engine {
 
@@ -23,7 +24,13 @@ struct Batch {
   TexturePtr texture;
   bool unlit = false;
   bool castShadows = true;
-  size_t first = 0;  // into FrameLists::instances
+  size_t first = 0;  // into Scene::instances
+  size_t count = 0;
+};
+
+/// The instances of one batch that one pass draws: a range of FrameLists::instances.
+struct DrawRange {
+  size_t first = 0;
   size_t count = 0;
 };
 
@@ -36,10 +43,22 @@ struct PoseTrack {
   uint32_t version = 0;
   uint64_t stamp = 0;  // frame the matrix was made for
   Mat4 matrix{1.0f};
+  // Around every renderer below the root, in the root's space; made again when the hierarchy
+  // changes below the root or renderers come, go or change mesh.
+  BoundingSphere bounds;
+  Vec3 low{0.0f}, high{0.0f};  // the box `bounds` is made from
+  bool hasBounds = false;
+  bool refresh = true;
+  uint32_t belowVersion = 0;  // the root's, when `bounds` were made
+  bool seen = false;          // some pass of this frame may see it
+  uint32_t firstMember = 0, memberCount = 0;  // its renderers in Scene::members
+  int parts = 0;                              // of them, those with something to draw
 };
 
 struct RendererEntry {
   MeshRenderer* renderer = nullptr;
+  int track = -1;
+  bool drawable = false;  // has a mesh and a material
   const Mesh* mesh = nullptr;
   const Texture* texture = nullptr;
   bool unlit = false;
@@ -47,7 +66,7 @@ struct RendererEntry {
   int batch = -1;
   const Transform* root = nullptr;
   ObjectId rootId;
-  int track = -1;
+  Mat4 belowRoot{1.0f};   // the renderer's placement in its root's space
 };
 
 struct CameraView {
@@ -76,17 +95,27 @@ struct RenderSystem::Scene {
   std::vector<PoseTrack> tracks;
   std::unordered_map<const Transform*, int> trackOf;
   std::vector<Batch> batches;
-  std::vector<InstanceData> instances;
+  std::vector<InstanceData> instances;  // every instance of the frame, batch after batch
+  std::vector<BoundingSphere> bounds;   // of each of `instances`
+  std::vector<InstanceData> drawn;      // what each pass sees, pass after pass
+  std::vector<DrawRange> ranges;        // per pass, one per batch
   std::vector<uint32_t> cursor;  // per batch, while filling instances
+  std::vector<uint32_t> members;      // renderers (by index) grouped by their roots' tracks
+  std::vector<uint32_t> seenEntries;  // renderers below the roots some pass may see
+  int submitted = 0;                  // renderers with something to draw
+  bool entriesMoved = true;           // renderers or tracks came or went since they were grouped
+  std::vector<Frustum> volumes;  // of this frame's passes
   std::vector<Camera*> cameraOrder;
   std::vector<CameraView> views;
   uint64_t frame = 0;
 };
 
-/// One frame, as the backend draws it.
+/// One frame, as the backend draws it. Pass 0 is the shadow map, pass 1 + i camera i.
 struct FrameLists {
   const std::vector<Batch>* batches = nullptr;
   const std::vector<InstanceData>* instances = nullptr;
+  const std::vector<DrawRange>* ranges = nullptr;  // pass p, batch b at p * batches->size() + b
+  int submitted = 0;                               // instances before culling
   const std::vector<CameraView>* cameras = nullptr;
   LightView light;
   Vec3 ambient{0.0f};

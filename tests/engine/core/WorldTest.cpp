@@ -171,6 +171,27 @@ TEST(World, ReparentingKeepsOrDropsTheWorldPlacement) {
       << "the local placement (10, 0, 5) now counts from the turned parent";
 }
 
+// A car, its turret and the turret's gun: what moves below a transform counts there, its own
+// moves do not; reparenting counts below the old parents and the new ones.
+TEST(World, ChangesBelowATransformAreCountedOnEachAncestor) {
+  Engine engine;
+  engine::Transform& car = engine.world().create("car").transform();
+  engine::Transform& turret = engine.world().create("turret", &car).transform();
+  engine::Transform& gun = engine.world().create("gun", &turret).transform();
+  engine::Transform& other = engine.world().create("other").transform();
+  auto below = [&] { return std::vector<uint32_t>{car.belowVersion(), turret.belowVersion(), gun.belowVersion(), other.belowVersion()}; };
+  auto before = below();
+  car.setPosition({1, 0, 0});
+  EXPECT_EQ(below(), before) << "a root's own move";
+  gun.setLocalRotation(engine::AngleAxis(30, engine::kUp));
+  EXPECT_GT(car.belowVersion(), before[0]);
+  EXPECT_GT(turret.belowVersion(), before[1]);
+  EXPECT_EQ(gun.belowVersion(), before[2]);
+  before = below();
+  gun.setParent(&other, true);
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_GT(below()[i], before[i]) << i;
+}
+
 class Spawner : public engine::Behaviour {
  public:
   engine::Template tpl{"spawned", nullptr};

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
@@ -116,6 +117,75 @@ TEST_F(Picture, CopiesOfOneKindDrawInOneCallPerPass) {
   shoot(dir);
   EXPECT_EQ(renderer->stats().instances, 50);
   EXPECT_EQ(renderer->stats().drawCalls, 2);  // shadow pass and camera pass
+}
+
+TEST_F(Picture, PassesDropWhatTheyCannotSeeButKeepShadowsFallingIntoTheView) {
+  test::TempDir dir;
+  camera(Vec3{0.0f, 20.0f, -20.0f});
+  auto& light = engine->world().create("Sun");
+  light.transform().setRotation(LookRotation(Vec3{1.0f, -1.0f, 0.0f}));
+  light.addComponent<Light>();
+  auto grey = Material::create(Vec4{0.5f, 0.5f, 0.5f, 1.0f});
+  auto box = [&](Vec3 at, Vec3 size) {
+    auto& o = engine->world().create("Box");
+    o.transform().setPosition(at);
+    o.addComponent<MeshRenderer>(Mesh::box(size), grey);
+  };
+  box(Vec3{0.0f}, Vec3{1.0f});                            // in view
+  box(Vec3{-40.0f, 5.0f, 0.0f}, Vec3{1.0f, 10.0f, 1.0f});  // left of the view, its shadow falls into it
+  box(Vec3{500.0f, 0.0f, 0.0f}, Vec3{1.0f});               // far away
+  shoot(dir);
+  const RenderStats& figures = renderer->stats();
+  EXPECT_EQ(figures.instances, 3);
+  EXPECT_EQ(figures.cameraPasses.instances, 1);
+  EXPECT_EQ(figures.shadowPass.instances, 2);
+}
+
+// A car far out of view whose parts come into it one way after another: a part moved below its
+// root, a part given to a root in view, a part given a mesh that reaches into view.
+TEST_F(Picture, RootsOutOfViewDrawNoneOfTheirPartsAndFollowThemWhenTheyChange) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
+  cam.setBackgroundColor(Vec4{0, 0, 1, 1});
+  auto& light = engine->world().create("Sun");
+  light.transform().setRotation(LookRotation(Vec3{0.3f, -1.0f, 0.5f}));
+  light.addComponent<Light>();
+  auto red = Material::create(Vec4{1, 0, 0, 1});
+  auto& farCar = engine->world().create("Car");
+  farCar.transform().setPosition(Vec3{500.0f, 0.0f, 0.0f});
+  std::vector<MeshRenderer*> parts;
+  for (int i = 0; i < 5; ++i) {
+    auto& part = engine->world().create("Part", &farCar.transform());
+    part.transform().setLocalPosition(Vec3{0.0f, static_cast<float>(i), 0.0f});
+    parts.push_back(&part.addComponent<MeshRenderer>(Mesh::box(Vec3{2.0f}), red));
+  }
+  auto& nearCar = engine->world().create("Car");
+  auto centreIsRed = [&] {
+    Texture& pic = shoot(dir);
+    Vec4 centre = pic.pixel(pic.width() / 2, pic.height() / 2);
+    return centre.r > 0.4f && centre.b < 0.1f;
+  };
+
+  EXPECT_FALSE(centreIsRed());
+  EXPECT_EQ(renderer->stats().instances, 5);
+  EXPECT_EQ(renderer->stats().cameraPasses.instances, 0);
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 0);
+
+  parts[0]->transform().setLocalPosition(Vec3{-500.0f, 0.0f, 0.0f});
+  EXPECT_TRUE(centreIsRed());
+  EXPECT_EQ(renderer->stats().cameraPasses.instances, 1);
+
+  parts[0]->transform().setLocalPosition(Vec3{0.0f});
+  EXPECT_FALSE(centreIsRed());
+  parts[1]->transform().setParent(&nearCar.transform(), false);
+  parts[1]->transform().setLocalPosition(Vec3{0.0f});
+  EXPECT_TRUE(centreIsRed());
+  EXPECT_EQ(renderer->stats().cameraPasses.instances, 1);
+
+  parts[2]->setMesh(Mesh::box(Vec3{1004.0f, 1.0f, 1.0f}));
+  shoot(dir);
+  EXPECT_EQ(renderer->stats().cameraPasses.instances, 2);
+  EXPECT_EQ(renderer->stats().instances, 5);
 }
 
 }  // namespace
