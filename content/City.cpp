@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshTiles.h"
 #include "engine/render/RenderSystem.h"
 
 namespace content {
@@ -25,11 +26,16 @@ CityLayout LoadLayout() {
   return BuildCityLayout(std::get<CityMap>(result));
 }
 
-void AddDrawing(engine::GameObject& root, const char* name, engine::MeshPtr mesh, engine::MaterialPtr material,
-                bool castShadows) {
-  engine::GameObject& part = root.world().create(name, &root.transform());
-  auto& renderer = part.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
-  renderer.setCastShadows(castShadows);
+// The camera sees a few tiles of the city and the shadow map a few more; the rest is left out.
+constexpr float kDrawingTile = 64.0f;
+
+void AddDrawing(engine::GameObject& root, const char* name, const engine::MeshPtr& mesh,
+                const engine::MaterialPtr& material, bool castShadows) {
+  for (engine::MeshPtr& tile : engine::SplitIntoTiles(*mesh, kDrawingTile)) {
+    engine::GameObject& part = root.world().create(name, &root.transform());
+    auto& renderer = part.addComponent<engine::MeshRenderer>(std::move(tile), material);
+    renderer.setCastShadows(castShadows);
+  }
 }
 
 // Every box on the root itself, so the physics holds the whole static city as one body.

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 
 #include "Script/Manager/GamePlay.h"
@@ -109,17 +110,30 @@ void BM_LongGame(benchmark::State& state) {
 }
 BENCHMARK(BM_LongGame)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Times the drawing layer's late frame alone: two layers on either side of it (the renderer runs
-// at order 1000) read the clock. The buffer swap, where the software rasteriser does its work, is
-// outside the frame and untimed.
+// The drawing layer's late frame alone: two layers on either side of it (the renderer runs at order
+// 1000) read this thread's CPU clock and the wall clock. The CPU time is the figure: building the
+// frame and handing it to the driver. The wall time also holds the waits when the driver's queue
+// is full (under Xvfb the driver thread rasterises in software) and is reported beside it. The
+// buffer swap is outside the frame.
+struct Mark {
+  double cpu = 0.0;
+  Clock::time_point wall;
+};
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 class Stopwatch : public engine::System {
  public:
-  Stopwatch(Clock::time_point& mark, int order) : mark_(mark), order_(order) {}
-  void lateFrame(float, float) override { mark_ = Clock::now(); }
+  Stopwatch(Mark& mark, int order) : mark_(mark), order_(order) {}
+  void lateFrame(float, float) override { mark_ = {ThreadCpuSeconds(), Clock::now()}; }
   int order() const override { return order_; }
 
  private:
-  Clock::time_point& mark_;
+  Mark& mark_;
   int order_;
 };
 
@@ -134,7 +148,7 @@ void BM_DrawPlayScene(benchmark::State& state) {
     return;
   }
   {
-    Clock::time_point before, after;
+    Mark before, after;
     bench::GameRun game({.mode = bench::kSurvival, .drawn = true});
     engine::RenderSystem& renderer = *game.engine().system<engine::RenderSystem>();
     game.engine().addSystem(std::make_unique<Stopwatch>(before, 999));
@@ -144,14 +158,16 @@ void BM_DrawPlayScene(benchmark::State& state) {
       state.SkipWithError("no GL 3.3 context");
       return;
     }
-    double worst = 0.0;
+    double worst = 0.0, wall = 0.0;
     for (auto _ : state) {
       game.engine().frame(bench::kFrame);
-      double took = std::chrono::duration<double>(after - before).count();
-      worst = std::max(worst, took);
-      state.SetIterationTime(took);
+      const double cpu = after.cpu - before.cpu;
+      worst = std::max(worst, cpu);
+      wall += std::chrono::duration<double>(after.wall - before.wall).count();
+      state.SetIterationTime(cpu);
       window->swap();
     }
+    state.counters["wall_ms"] = 1000.0 * wall / static_cast<double>(state.iterations());
     const engine::RenderStats& figures = renderer.stats();
     state.counters["draw_calls"] = figures.drawCalls;
     state.counters["instances"] = figures.instances;

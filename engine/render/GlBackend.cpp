@@ -1,6 +1,7 @@
 // The OpenGL form of the renderer: instanced meshes with a shadow map, then sprites and overlay.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -64,6 +65,19 @@ struct Program {
 };
 
 void SetMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
+
+// A frame's stream of instances or sprites into the bound buffer. Mesa's driver thread carries an
+// upload of a few kilobytes in its command queue, but a larger one makes this thread wait until the
+// driver has done everything before it, so the stream goes up in pieces into fresh storage.
+void StreamTo(GLenum target, const void* data, size_t bytes) {
+  constexpr size_t kPiece = 4096;
+  glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+  const auto* from = static_cast<const unsigned char*>(data);
+  for (size_t offset = 0; offset < bytes; offset += kPiece) {
+    glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(std::min(kPiece, bytes - offset)),
+                    from + offset);
+  }
+}
 
 void Upload(Texture& t) {
   if (t.gpuContext != gContext) {
@@ -281,7 +295,7 @@ void GlBackend::drawSprites(const Mat4& viewProjection) {
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
   const auto& v = sprites_.vertices();
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SpriteVertex)), v.data(), GL_STREAM_DRAW);
+  StreamTo(GL_ARRAY_BUFFER, v.data(), v.size() * sizeof(SpriteVertex));
   for (const SpriteRun& run : sprites_.runs()) {
     BindTexture(run.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
@@ -298,8 +312,7 @@ RenderStats GlBackend::draw(const FrameLists& frame) {
   glCullFace(GL_BACK);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const auto& inst = *frame.instances;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(InstanceData)), inst.data(),
-               GL_STREAM_DRAW);
+  StreamTo(GL_ARRAY_BUFFER, inst.data(), inst.size() * sizeof(InstanceData));
   if (frame.light.shadows) shadowPass(frame);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (frame.cameras->empty()) {
