@@ -5,12 +5,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/CanvasDraw.h"
+#include "engine/ui/detail/WorldText.h"
 
 namespace engine {
 
@@ -79,7 +81,8 @@ void Walk(GameObject& object, float alpha, F& visit) {
 
 }  // namespace
 
-UiSystem::UiSystem() = default;
+// The UI's fonts also make the pictures of the text meshes in the world.
+UiSystem::UiSystem() { setTextRasterizer(detail::RasteriseWorldText); }
 UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::current() { return Engine::exists() ? Engine::current().system<UiSystem>() : nullptr; }

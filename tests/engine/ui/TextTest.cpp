@@ -2,29 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/detail/TextShaper.h"
+#include "engine/ui/detail/WorldText.h"
 
 using namespace engine;
 
 namespace {
-
-// The line's glyph pictures copied into one image of the line's box.
-Bitmap Picture(const TextLine& line) {
-  Bitmap out(line.width, line.height);
-  for (const PlacedGlyph& g : line.glyphs) {
-    for (int y = 0; y < g.height; ++y) {
-      for (int x = 0; x < g.width; ++x) {
-        const int tx = g.x + x, ty = g.y + y;
-        if (tx < 0 || ty < 0 || tx >= out.width || ty >= out.height) continue;
-        uint8_t& a = out.rgba[(size_t(ty) * out.width + tx) * 4 + 3];
-        a = std::max(a, g.page->alphaAt(g.pageX + x, g.pageY + y));
-      }
-    }
-  }
-  return out;
-}
 
 int InkedPixels(const Bitmap& b) {
   int n = 0;
@@ -57,9 +45,9 @@ TEST(Text, SamplesRenderWithRealGlyphsNotMissingBoxes) {
     for (size_t i = 0; i < cps.size(); ++i) boxes += "\U000F0000";
     font->layout(sample, 32, text);
     font->layout(boxes, 32, missing);
-    const Bitmap picture = Picture(text);
+    const Bitmap picture = detail::LinePicture(text);
     EXPECT_GT(InkedPixels(picture), 40);
-    EXPECT_NE(picture.rgba, Picture(missing).rgba);
+    EXPECT_NE(picture.rgba, detail::LinePicture(missing).rgba);
   }
 }
 
@@ -171,4 +159,32 @@ TEST(Text, GlyphQuadsPutTheInkWhereTheLineImageHadIt) {
     EXPECT_NEAR(maxX, c.inkMaxX, 1);
     EXPECT_NEAR(maxY, c.inkMaxY, 1);
   }
+}
+
+TEST(WorldText, TextMeshesDrawWithTheUiFontsInEveryScript) {
+  Engine engine;
+  engine.addSystem(std::make_unique<UiSystem>());  // installs the rasteriser
+  auto& sign = engine.world().create("Sign").addComponent<TextMesh>();
+  sign.setFontSize(40);
+  for (const char* text : {"Police", "\xe8\xad\xa6\xe5\xaf\x9f", "\xe0\xa4\xaa\xe0\xa5\x81\xe0\xa4\xb2\xe0\xa4\xbf\xe0\xa4\xb8"}) {
+    sign.setText(text);
+    const TexturePtr& image = sign.image();
+    ASSERT_TRUE(image) << text;
+    int inked = 0;
+    for (size_t i = 3; i < image->pixels().size(); i += 4) inked += image->pixels()[i] > 128;
+    EXPECT_GT(inked, 40) << text;
+    EXPECT_GE(image->height(), 40) << text;
+  }
+  // Rows count from the bottom, as the renderer maps them: a T is widest near its top.
+  sign.setText("T");
+  const Texture& t = *sign.image();
+  int widestRow = 0, widest = 0;
+  for (int y = 0; y < t.height(); ++y) {
+    int inked = 0;
+    for (int x = 0; x < t.width(); ++x) inked += t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4 + 3] > 128;
+    if (inked > widest) widest = inked, widestRow = y;
+  }
+  EXPECT_GT(widestRow, t.height() / 2);
+  sign.setText("");
+  EXPECT_FALSE(sign.image());
 }
