@@ -8,7 +8,7 @@ namespace engine {
 #if defined(__SANITIZE_ADDRESS__)
 
 void* AllocateRecycled(std::size_t size) { return ::operator new(size); }
-void FreeRecycled(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+void FreeRecycled(void* block, std::size_t) noexcept { ::operator delete(block); }
 
 #else
 
@@ -61,7 +61,7 @@ void* AllocateRecycled(std::size_t size) {
 void FreeRecycled(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size > kLargest) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   const int c = ClassOf(size);

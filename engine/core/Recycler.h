@@ -23,8 +23,8 @@ class Recycled {
   static void operator delete(void* block, std::size_t size) noexcept { FreeRecycled(block, size); }
   // Over-aligned classes keep the heap's aligned forms.
   static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(block, size, align);
+  static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
   }
 };
 
