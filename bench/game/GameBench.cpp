@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Script/Manager/GamePlay.h"
+#include "bench/DrawFigures.h"
 #include "bench/game/AllocationCount.h"
 #include "bench/game/GameRun.h"
 #include "content/Systems.h"
@@ -168,13 +169,7 @@ void BM_DrawPlayScene(benchmark::State& state) {
       window->swap();
     }
     state.counters["wall_ms"] = 1000.0 * wall / static_cast<double>(state.iterations());
-    const engine::RenderStats& figures = renderer.stats();
-    state.counters["draw_calls"] = figures.drawCalls;
-    state.counters["instances"] = figures.instances;
-    state.counters["shadow_draw_calls"] = figures.shadowPass.drawCalls;
-    state.counters["shadow_instances"] = figures.shadowPass.instances;
-    state.counters["camera_draw_calls"] = figures.cameraPasses.drawCalls;
-    state.counters["camera_instances"] = figures.cameraPasses.instances;
+    bench::ReportDrawFigures(state, renderer.stats());
     state.counters["worst_ms"] = worst * 1000.0;
   }
 }

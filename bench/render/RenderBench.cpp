@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/DrawFigures.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -102,13 +103,7 @@ void Frame(benchmark::State& state, const Layout& layout) {
   }
   state.counters["process_cpu_submit_ms"] = benchmark::Counter(submitCpu, benchmark::Counter::kAvgIterations);
   state.counters["process_cpu_frame_ms"] = benchmark::Counter(frameCpu, benchmark::Counter::kAvgIterations);
-  const engine::RenderStats& figures = renderer.stats();
-  state.counters["draw_calls"] = figures.drawCalls;
-  state.counters["instances"] = figures.instances;
-  state.counters["shadow_draw_calls"] = figures.shadowPass.drawCalls;
-  state.counters["shadow_instances"] = figures.shadowPass.instances;
-  state.counters["camera_draw_calls"] = figures.cameraPasses.drawCalls;
-  state.counters["camera_instances"] = figures.cameraPasses.instances;
+  bench::ReportDrawFigures(state, renderer.stats());
   engine.reset();
 }
 
