@@ -80,27 +80,36 @@ Vec3 VelocityOf(const detail::Side& s) { return s.body ? s.body->velocity() : Ve
 
 void PhysicsWorld::Impl::collectContacts() {
   auto& touches = buffers.touches;
+  auto& touching = buffers.touching;
+  const auto& wasTouching = buffers.wasTouching;
   touches.clear();
+  touching.clear();
   int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    if (m.getNumContacts() == 0) continue;
     const Body* a = detail::BodyOf(m.getBody0());
     const Body* b = detail::BodyOf(m.getBody1());
     if (!a || !b || a->kind == BodyKind::Trigger || b->kind == BodyKind::Trigger) continue;
+    // A manifold holds the points of one pair of shapes, so its first point names both sides.
+    const btManifoldPoint& first = m.getContactPoint(0);
+    detail::Side sa = detail::SideOf(*a, first.m_index0), sb = detail::SideOf(*b, first.m_index1);
+    bool swapped = OrderOf(*sa.object) > OrderOf(*sb.object);
+    if (swapped) std::swap(sa, sb);
+    if (sa.object == sb.object) continue;
+    uint64_t key = PairKey(*sa.object, *sb.object);
+    // Only a new touch is reported, so a lasting one needs its key and not its points.
+    if (std::binary_search(wasTouching.begin(), wasTouching.end(), key)) {
+      touching.push_back(key);
+      continue;
+    }
     for (int j = 0; j < m.getNumContacts(); ++j) {
       const btManifoldPoint& p = m.getContactPoint(j);
-      detail::Touch t{0, static_cast<uint32_t>(touches.size()), detail::SideOf(*a, p.m_index0),
-                      detail::SideOf(*b, p.m_index1), {}};
+      detail::Touch t{key, static_cast<uint32_t>(touches.size()), sa, sb, {}};
       // Bullet's normal points from b to a; ours from the reporting side to the other.
-      t.point.normal = -FromBt(p.m_normalWorldOnB);
+      t.point.normal = swapped ? FromBt(p.m_normalWorldOnB) : -FromBt(p.m_normalWorldOnB);
       t.point.point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
       t.point.separation = p.getDistance();
-      if (OrderOf(*t.a.object) > OrderOf(*t.b.object)) {
-        std::swap(t.a, t.b);
-        t.point.normal = -t.point.normal;
-      }
-      if (t.a.object == t.b.object) continue;
-      t.key = PairKey(*t.a.object, *t.b.object);
       touches.push_back(t);
     }
   }
@@ -109,26 +118,24 @@ void PhysicsWorld::Impl::collectContacts() {
 
 void PhysicsWorld::Impl::dispatchContacts() {
   auto& [touches, stays, touching, wasTouching, points, reports, tags] = buffers;
-  touching.clear();
   points.clear();
   reports.clear();
   for (size_t s = 0; s < touches.size();) {
     size_t e = s;
     while (e < touches.size() && touches[e].key == touches[s].key) ++e;
-    uint64_t key = touches[s].key;
-    touching.push_back(key);
-    if (!std::binary_search(wasTouching.begin(), wasTouching.end(), key)) {
-      const detail::Touch& t = touches[s];
-      Vec3 va = VelocityOf(t.a), vb = VelocityOf(t.b);
-      auto first = static_cast<uint32_t>(points.size());
-      for (size_t i = s; i < e; ++i) points.push_back(touches[i].point);
-      auto n = static_cast<uint32_t>(e - s);
-      for (size_t i = s; i < e; ++i) points.push_back({touches[i].point.point, -touches[i].point.normal, touches[i].point.separation});
-      reports.push_back({t.a.object, Contact{t.b.object, {}, t.b.body, vb, {}, vb - va}, first, n});
-      reports.push_back({t.b.object, Contact{t.a.object, {}, t.a.body, va, {}, va - vb}, first + n, n});
-    }
+    touching.push_back(touches[s].key);
+    const detail::Touch& t = touches[s];
+    Vec3 va = VelocityOf(t.a), vb = VelocityOf(t.b);
+    auto first = static_cast<uint32_t>(points.size());
+    for (size_t i = s; i < e; ++i) points.push_back(touches[i].point);
+    auto n = static_cast<uint32_t>(e - s);
+    for (size_t i = s; i < e; ++i) points.push_back({touches[i].point.point, -touches[i].point.normal, touches[i].point.separation});
+    reports.push_back({t.a.object, Contact{t.b.object, {}, t.b.body, vb, {}, vb - va}, first, n});
+    reports.push_back({t.b.object, Contact{t.a.object, {}, t.a.body, va, {}, va - vb}, first + n, n});
     s = e;
   }
+  std::sort(touching.begin(), touching.end());
+  touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
   std::swap(touching, wasTouching);
   // Snapshot the tags before anyone runs: a report may rename or remove its object.
   if (tags.size() < reports.size()) tags.resize(reports.size());
