@@ -37,6 +37,7 @@ engine::RigidBody& AgentBody(GameObject& root, const CarShape& shape, float mass
   auto& hull = root.addComponent<engine::BoxCollider>();
   hull.setSize({shape.width, shape.roof - shape.chassisLow, shape.length});
   hull.setCenter({0.0f, (shape.roof + shape.chassisLow) * 0.5f, 0.0f});
+  body.setCenterOfMass(hull.center());  // the middle of the hull, like any solid box
   return body;
 }
 

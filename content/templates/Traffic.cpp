@@ -45,6 +45,7 @@ void PushableBody(GameObject& root, const CarShape& shape, float mass) {
   auto& hull = root.addComponent<engine::BoxCollider>();
   hull.setSize({shape.width, shape.roof - 0.02f, shape.length});
   hull.setCenter({0.0f, (shape.roof + 0.02f) * 0.5f, 0.0f});
+  body.setCenterOfMass(hull.center());  // the middle of the hull, like any solid box
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -31,6 +32,16 @@ btTransform LocalOf(const Body& body, const Collider& collider) {
   return frame.inverse() * world;
 }
 
+// Within rounding of the identity: the frame inverse times the same pose is not exactly it.
+bool NearIdentity(const btTransform& t) {
+  const btMatrix3x3& m = t.getBasis();
+  float off = 0.0f;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) off = std::max(off, std::fabs(m[r][c] - (r == c ? 1.0f : 0.0f)));
+  }
+  return off < 1e-5f && t.getOrigin().length2() < 1e-10f;
+}
+
 template <class List, class T>
 void EraseValue(List& list, const T& value) {
   auto it = std::find(list.begin(), list.end(), value);
@@ -44,6 +55,10 @@ Body* PhysicsWorld::Impl::nearestBody(const GameObject& object) {
     if (RigidBody* r = t->gameObject().getComponent<RigidBody>(); r && r->body_) return r->body_;
   }
   return nullptr;
+}
+
+btTransform PlacementOf(const Body& body) {
+  return body.single ? FrameOf(body) * body.compound->getChildTransform(0) : FrameOf(body);
 }
 
 btTransform FrameOf(const Body& body) {
@@ -61,6 +76,9 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(ToBt(gravity));
   // Statics never move, so only the objects that do need their bounds refreshed each step.
   world.setForceUpdateAllAabbs(false);
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -118,6 +136,7 @@ void PhysicsWorld::Impl::addChild(Body& body, Collider& collider) {
   collider.slot_ = static_cast<int>(body.children.size());
   body.children.push_back(std::move(child));
   body.massDirty = true;
+  chooseShape(body);
   if (body.inWorld) world.updateSingleAabb(body.object.get());
 }
 
@@ -127,28 +146,59 @@ void PhysicsWorld::Impl::removeChild(Body& body, Collider& collider) {
   // The compound moves its last child into the freed place; mirror that.
   body.compound->removeChildShapeByIndex(slot);
   std::swap(body.children[slot], body.children.back());
+  detail::Child removed = std::move(body.children.back());  // Bullet may still hold its shape
   body.children.pop_back();
   if (slot < static_cast<int>(body.children.size())) body.children[slot].collider->slot_ = slot;
   collider.body_ = nullptr;
   collider.slot_ = -1;
   body.massDirty = true;
+  chooseShape(body);
   if (body.inWorld) world.updateSingleAabb(body.object.get());
+}
+
+// A static group spans one square of this size: Bullet walks every shape of a compound for each
+// body that touches it, so a whole city in one compound costs each car a hundred shapes a step.
+constexpr float kStaticRegion = 64.0f;
+
+int64_t RegionOf(const Collider& collider) {
+  const Transform& t = collider.transform();
+  Vec3 centre = t.position() + t.rotation() * (collider.center() * LossyScale(t));
+  auto square = [](float v) { return static_cast<int64_t>(std::floor(v / kStaticRegion)); };
+  return (square(centre.x) << 32) ^ (square(centre.z) & 0xffffffff);
 }
 
 Body& PhysicsWorld::Impl::staticGroupFor(Collider& collider) {
   GameObject& root = collider.transform().root().gameObject();
   int layer = collider.gameObject().layer();
+  int64_t region = RegionOf(collider);
   if (collider.shape() != Collider::Shape::Mesh) {
     for (auto& b : bodies) {
-      if (b->kind == BodyKind::Static && b->owner == &root && b->layer == layer && b->children.size() > 0 &&
-          b->children[0].collider->shape() != Collider::Shape::Mesh) {
+      if (b->kind == BodyKind::Static && b->owner == &root && b->layer == layer && b->region == region &&
+          b->children.size() > 0 && b->children[0].collider->shape() != Collider::Shape::Mesh) {
         return *b;
       }
     }
   }
   Body& b = makeBody(BodyKind::Static, root);
   b.layer = layer;
+  b.region = region;
   return b;
+}
+
+// Bullet tests a compound against the city's compound at twice the cost of the box test inside it,
+// so a body of one shape collides as that shape. A simulated body's shape must then sit at its
+// centre of mass, the point Bullet turns it about; a static body or a volume is placed at its shape.
+void PhysicsWorld::Impl::chooseShape(Body& body) {
+  body.single = body.children.size() == 1 &&
+                (body.kind != BodyKind::Dynamic || NearIdentity(body.compound->getChildTransform(0)));
+  btCollisionShape* shape = body.single ? body.children[0].shape.get() : body.compound.get();
+  if (body.object->getCollisionShape() != shape) {
+    bool inWorld = body.inWorld;
+    withdraw(body);  // the pairs Bullet keeps were made for the other shape
+    body.object->setCollisionShape(shape);
+    if (inWorld) insert(body);
+  }
+  if (body.kind != BodyKind::Dynamic) body.object->setWorldTransform(PlacementOf(body));
 }
 
 void PhysicsWorld::Impl::configure(Body& body) {
@@ -171,6 +221,7 @@ void PhysicsWorld::Impl::configure(Body& body) {
     body.compound->updateChildTransform(i, LocalOf(body, *body.children[i].collider), false);
   }
   body.compound->recalculateLocalAabb();
+  chooseShape(body);
   body.simulated = !r.isKinematic();
   btVector3 inertia(0, 0, 0);
   if (body.simulated) {
@@ -420,8 +471,7 @@ void PhysicsWorld::Impl::syncIn() {
       withdraw(*t);
       insert(*t);
     }
-    const Transform& tr = t->owner->transform();
-    t->object->setWorldTransform(btTransform(ToBt(tr.rotation()), ToBt(tr.position())));
+    t->object->setWorldTransform(PlacementOf(*t));
   }
 }
 

@@ -2,6 +2,8 @@
 // scenes, and the routes against the baked navigation mesh.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Script/AI/EnemyWaypoints.h"
 #include "Script/AI/NpcController.h"
 #include "Script/Ad/AdManager.h"
@@ -131,13 +133,21 @@ TEST_F(Game, PlayScenesRunSixHundredFrames) {
   }
 }
 
-// The static city is one body of boxes and one of ramp wedges, however many boxes it has.
-TEST_F(Game, TheStaticCityCostsTwoBroadphaseEntries) {
+// The static city is a body of boxes per 64-unit square of ground it covers, and one of ramp wedges.
+TEST_F(Game, TheStaticCityCostsABodyPerSquareOfGround) {
+  const content::CityLayout& city = content::City();
+  engine::Vec2 lo(1e9f), hi(-1e9f);
+  for (const content::Box& box : city.colliders) {
+    lo = glm::min(lo, engine::Vec2(box.center.x, box.center.z));
+    hi = glm::max(hi, engine::Vec2(box.center.x, box.center.z));
+  }
+  auto squares = [](float a, float b) { return static_cast<int>(std::floor(b / 64.0f) - std::floor(a / 64.0f)) + 1; };
   const int before = engine::PhysicsWorld::get().broadphaseEntries();
-  engine::World& world = engine.world();
-  content::BuildCity(world, content::City());
+  content::BuildCity(engine.world(), city);
   engine.run(1);
-  EXPECT_EQ(engine::PhysicsWorld::get().broadphaseEntries() - before, 2);
+  const int entries = engine::PhysicsWorld::get().broadphaseEntries() - before;
+  EXPECT_LE(entries, squares(lo.x, hi.x) * squares(lo.y, hi.y) + 1);
+  EXPECT_LT(entries, static_cast<int>(city.colliders.size())) << "fewer bodies than boxes";
 }
 
 TEST_F(Game, EveryRoutePointLiesOnTheNavigationMesh) {

@@ -35,9 +35,11 @@ struct Body : Recycled {
   RigidBody* rigid = nullptr;
   Body* parent = nullptr;  // for a trigger: the body it belongs to and moves with
   int layer = 0;
+  int64_t region = 0;  // for a static group: the square of the ground its colliders stand in
   bool simulated = false;  // a dynamic, non-kinematic body
   bool inWorld = false;
   bool massDirty = true;
+  bool single = false;  // Bullet sees the only child's shape, not the compound
   std::unique_ptr<btCompoundShape> compound = std::make_unique<btCompoundShape>(true, 0);
   RecycledVector<Child> children;  // in the compound's child order
   std::unique_ptr<btRigidBody> object;

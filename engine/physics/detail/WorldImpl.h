@@ -1,5 +1,7 @@
 #pragma once
 // Inside the physics layer only: the Bullet world and the bookkeeping shared by its source files.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -66,6 +68,9 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   btDefaultCollisionConfiguration config;
+  // Bullet's own sphere-box test, which its default configuration leaves to the general convex one
+  // at twenty times the cost: bullets and the target finder meet boxes every step.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -90,6 +95,7 @@ struct PhysicsWorld::Impl {
   void addChild(detail::Body& body, Collider& collider);
   void removeChild(detail::Body& body, Collider& collider);
   void configure(detail::Body& body);
+  void chooseShape(detail::Body& body);
   detail::Body& staticGroupFor(Collider& collider);
   /// The nearest registered body at or above this object, or nullptr.
   static detail::Body* nearestBody(const GameObject& object);
@@ -104,6 +110,8 @@ struct PhysicsWorld::Impl {
 };
 
 btTransform FrameOf(const detail::Body& body);
+/// Where Bullet holds a static body or a volume: its frame, or its single shape's place in the world.
+btTransform PlacementOf(const detail::Body& body);
 /// The product of the scales from the object up to its root.
 Vec3 LossyScale(const Transform& t);
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, std::unique_ptr<btTriangleMesh>& mesh);

@@ -96,6 +96,45 @@ TEST(RigidBody, InterpolatedPoseRunsFromTheLastStepToTheCurrentOne) {
   EXPECT_NEAR(body.interpolatedPose(1.0f).position.x, x, 1e-5f);
 }
 
+// One collider makes a body of that shape, two a compound; it switches as colliders come and go.
+TEST(RigidBody, ABodyThatGainsAndLosesAColliderCollidesWithWhatItHas) {
+  PhysicsScene s;
+  s.ground();
+  engine::RigidBody& body = s.crate("crate", {0, 0.5f, 0}, {1, 1, 1});
+  body.setRotationLocks(true, true, true);
+  s.steps(5);
+  engine::GameObject& arm = s.object("arm", {3, 0, 0}, &body.transform());
+  s.box(arm, {1, 1, 1});
+  s.steps(5);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.object, &arm);
+  EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+  s.engine.world().destroy(arm);
+  s.steps(5);
+  ASSERT_TRUE(engine::Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.object->name(), "ground");
+  ASSERT_TRUE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.object->name(), "crate");
+  EXPECT_NEAR(hit.point.y, 1.0f, 0.05f) << "still resting on the ground";
+}
+
+// A shape away from the centre of mass stays where it is on the body.
+TEST(RigidBody, AColliderOffItsCentreOfMassCollidesWhereItIs) {
+  PhysicsScene s;
+  s.ground();
+  engine::RigidBody& body = s.crate("crate", {0, 3, 0}, {1, 1, 1});
+  body.gameObject().getComponent<engine::BoxCollider>()->setCenter({2, 0, 0});
+  body.setRotationLocks(true, true, true);
+  s.steps(100);
+  EXPECT_NEAR(body.position().y, 0.5f, 0.05f) << "the offset box rests on the ground";
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast({2, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.object->name(), "crate");
+  ASSERT_TRUE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.object->name(), "ground") << "nothing at the body's own origin";
+}
+
 TEST(Layers, WreckLayerPassesThroughWhatTheMatrixExcludes) {
   PhysicsScene s;
   constexpr int kWreck = 14, kCity = 0, kCars = 8;
@@ -124,14 +163,14 @@ TEST(Layers, ALayerChangeTakesEffectAtTheNextStep) {
   EXPECT_LT(car.position().y, 0.0f);
 }
 
-TEST(StaticColliders, OneRootMakesOneBroadphaseEntryPerLayer) {
+TEST(StaticColliders, OneRootMakesOneBroadphaseEntryPerLayerAndSquare) {
   PhysicsScene s;
   engine::GameObject& city = s.object("city", {0, 0, 0});
   for (int i = 0; i < 50; ++i) {
     engine::GameObject& block = s.object("block", {i * 3.0f, 1, 0}, &city.transform());
     s.box(block, {2, 2, 2});
   }
-  EXPECT_EQ(s.physics.broadphaseEntries(), 1);
+  EXPECT_EQ(s.physics.broadphaseEntries(), 3) << "blocks from x 0 to 147 stand in three 64-unit squares";
   engine::RaycastHit hit;
   ASSERT_TRUE(engine::Physics::Raycast({30, 5, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(&hit.object->transform(), &city.transform().child(10)) << "the hit names the block's own object";

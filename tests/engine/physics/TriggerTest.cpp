@@ -96,4 +96,26 @@ TEST(Trigger, SwitchedOffVolumeStopsReporting) {
   EXPECT_EQ(probe.stays.size(), 3u);
 }
 
+// The volume sits where its centre is, not at its object, and keeps that offset as the body turns.
+TEST(Trigger, VolumeWithAnOffsetCentreTouchesWhatIsAtItsCentre) {
+  PhysicsScene s;
+  engine::RigidBody& car = s.crate("car", {0, 0, 0}, {1, 1, 1});
+  car.setUseGravity(false);
+  engine::GameObject& volume = s.object("volume", {0, 0, 0}, &car.transform());
+  s.box(volume, {1, 1, 1}, true).setCenter({0, 0, 5});
+  Probe& probe = s.probe(volume);
+  engine::RigidBody& ahead = s.crate("ahead", {0, 0, 5}, {1, 1, 1});
+  engine::RigidBody& side = s.crate("side", {5, 0, 0}, {1, 1, 1});
+  ahead.setUseGravity(false);
+  side.setUseGravity(false);
+  s.steps(2);
+  ASSERT_FALSE(probe.stays.empty());
+  EXPECT_EQ(probe.stays.back().otherName, "ahead");
+  car.transform().setRotation(engine::AngleAxis(90.0f, {0, 1, 0}));  // +z turns to +x
+  probe.stays.clear();
+  s.steps(2);
+  ASSERT_FALSE(probe.stays.empty());
+  EXPECT_EQ(probe.stays.back().otherName, "side");
+}
+
 }  // namespace
