@@ -76,6 +76,9 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(ToBt(gravity));
   // Statics never move, so only the objects that do need their bounds refreshed each step.
   world.setForceUpdateAllAabbs(false);
+  // The solver stops once a pass changes the velocities by less than a millimetre a second in all,
+  // which resting cars reach in a pass or two instead of all ten.
+  world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
   boxSphere.m_swapped = true;
   dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
