@@ -76,6 +76,15 @@ void ToBehaviours(GameObject& target, Call&& call) {
 
 Vec3 VelocityOf(const detail::Side& s) { return s.body ? s.body->velocity() : Vec3(0.0f); }
 
+// Bullet keeps points a little apart as well, until the shapes are clearly separated; a volume
+// holds only what is inside it.
+bool Overlapping(const btPersistentManifold& m) {
+  for (int j = 0; j < m.getNumContacts(); ++j) {
+    if (m.getContactPoint(j).getDistance() <= 0.0f) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::collectContacts() {
@@ -148,16 +157,26 @@ void PhysicsWorld::Impl::dispatchContacts() {
   for (detail::ContactReport& r : reports) ToBehaviours(*r.target, [&](Behaviour& b) { b.OnContact(r.contact); });
 }
 
+void PhysicsWorld::Impl::forgetVolumePoints() {
+  int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    const Body* a = detail::BodyOf(m.getBody0());
+    const Body* b = detail::BodyOf(m.getBody1());
+    if (a && b && (a->kind == BodyKind::Trigger || b->kind == BodyKind::Trigger)) m.clearManifold();
+  }
+}
+
 void PhysicsWorld::Impl::collectStays() {
   auto& stays = buffers.stays;
   stays.clear();
   int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-    if (m.getNumContacts() == 0) continue;
     const Body* a = detail::BodyOf(m.getBody0());
     const Body* b = detail::BodyOf(m.getBody1());
-    if (!a || !b) continue;
+    if (!a || !b || (a->kind != BodyKind::Trigger && b->kind != BodyKind::Trigger)) continue;
+    if (!Overlapping(m)) continue;
     const btManifoldPoint& p = m.getContactPoint(0);
     detail::Side sa = detail::SideOf(*a, p.m_index0), sb = detail::SideOf(*b, p.m_index1);
     if (a->kind == BodyKind::Trigger) {

@@ -20,8 +20,8 @@ TEST(Trigger, StayIsReportedEveryStepWhileOverlappingAndStopsAfter) {
   Probe& carProbe = s.probe(car.gameObject());
   s.steps(100);
 
-  ASSERT_GE(zoneProbe.stays.size(), 28u);
-  EXPECT_LE(zoneProbe.stays.size(), 32u);
+  ASSERT_GE(zoneProbe.stays.size(), 29u);
+  EXPECT_LE(zoneProbe.stays.size(), 31u) << "nothing is kept from where the car went in once it is out";
   EXPECT_EQ(zoneProbe.stays.size(), carProbe.stays.size());
   for (size_t i = 1; i < zoneProbe.stays.size(); ++i) {
     EXPECT_EQ(zoneProbe.stays[i].step, zoneProbe.stays[i - 1].step + 1) << "one per step, no gaps";
