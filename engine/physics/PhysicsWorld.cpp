@@ -76,6 +76,9 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(ToBt(gravity));
   // Statics never move, so only the objects that do need their bounds refreshed each step.
   world.setForceUpdateAllAabbs(false);
+  // A moving body's bounds reach half its size ahead, so a car is re-sorted into the broadphase
+  // every few steps instead of every step.
+  broadphase.setVelocityPrediction(0.5f);
   // The solver stops once a pass changes the velocities by less than a millimetre a second in all,
   // which resting cars reach in a pass or two instead of all ten.
   world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
