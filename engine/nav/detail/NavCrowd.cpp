@@ -18,6 +18,9 @@ constexpr float kMinRadius = 0.1f;
 constexpr float kCollisionRangeRadii = 12.0f;     // neighbours within this many radii are avoided
 constexpr float kOptimisationRangeRadii = 30.0f;  // corridor shortcuts looked for this far ahead
 constexpr float kSeparationWeight = 2.0f;
+// Avoidance refines its best velocity three times, not five: a quarter of a ring's spacing is finer
+// than a car can steer within a step, and the last two refinements were a third of the crowd's cost.
+constexpr unsigned char kAvoidanceDepth = 3;
 
 float HorizontalDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 Vec3 ToVec3(const float* v) { return Vec3(v[0], v[1], v[2]); }
@@ -25,6 +28,10 @@ Vec3 ToVec3(const float* v) { return Vec3(v[0], v[1], v[2]); }
 
 NavCrowd::NavCrowd(const NavQuery& query) : query_(query), crowd_(dtAllocCrowd()) {
   if (crowd_ && !crowd_->init(kMaxAgents, kMaxAgentRadius, &query.mesh())) crowd_.reset();
+  if (!crowd_) return;
+  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  avoidance.adaptiveDepth = kAvoidanceDepth;
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
 }
 
 dtCrowdAgentParams NavCrowd::detourParams(const CrowdAgentParams& params) const {
