@@ -157,33 +157,27 @@ void PhysicsWorld::Impl::dispatchContacts() {
   for (detail::ContactReport& r : reports) ToBehaviours(*r.target, [&](Behaviour& b) { b.OnContact(r.contact); });
 }
 
-void PhysicsWorld::Impl::forgetVolumePoints() {
-  int count = dispatcher.getNumManifolds();
-  for (int i = 0; i < count; ++i) {
-    btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-    const Body* a = detail::BodyOf(m.getBody0());
-    const Body* b = detail::BodyOf(m.getBody1());
-    if (a && b && (a->kind == BodyKind::Trigger || b->kind == BodyKind::Trigger)) m.clearManifold();
-  }
-}
-
 void PhysicsWorld::Impl::collectStays() {
   auto& stays = buffers.stays;
   stays.clear();
   int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
-    const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
     const Body* a = detail::BodyOf(m.getBody0());
     const Body* b = detail::BodyOf(m.getBody1());
     if (!a || !b || (a->kind != BodyKind::Trigger && b->kind != BodyKind::Trigger)) continue;
-    if (!Overlapping(m)) continue;
-    const btManifoldPoint& p = m.getContactPoint(0);
-    detail::Side sa = detail::SideOf(*a, p.m_index0), sb = detail::SideOf(*b, p.m_index1);
-    if (a->kind == BodyKind::Trigger) {
-      stays.push_back({PairKey(*sa.object, *sb.object), static_cast<uint32_t>(stays.size()), sa, sb});
-    } else if (b->kind == BodyKind::Trigger) {
-      stays.push_back({PairKey(*sb.object, *sa.object), static_cast<uint32_t>(stays.size()), sb, sa});
+    if (Overlapping(m)) {
+      const btManifoldPoint& p = m.getContactPoint(0);
+      detail::Side sa = detail::SideOf(*a, p.m_index0), sb = detail::SideOf(*b, p.m_index1);
+      if (a->kind == BodyKind::Trigger) {
+        stays.push_back({PairKey(*sa.object, *sb.object), static_cast<uint32_t>(stays.size()), sa, sb});
+      } else {
+        stays.push_back({PairKey(*sb.object, *sa.object), static_cast<uint32_t>(stays.size()), sb, sa});
+      }
     }
+    // Nothing pushes a body out of a volume, so Bullet would keep the point where it went in for as
+    // long as the two stay near: a volume's points are found anew every step.
+    m.clearManifold();
   }
   SortByKey(stays);
   // One report per (volume, object) however many of the object's shapes overlap it.

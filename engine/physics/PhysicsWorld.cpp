@@ -432,7 +432,6 @@ void PhysicsWorld::physicsStep(float dt) {
   Impl& w = *impl_;
   w.syncIn();
   w.simulateWheels(dt);
-  w.forgetVolumePoints();
   w.world.stepSimulation(dt, 0);
   w.syncOut();
   w.collectContacts();

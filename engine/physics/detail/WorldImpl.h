@@ -105,9 +105,6 @@ struct PhysicsWorld::Impl {
   void syncOut();
   void collectContacts();
   void dispatchContacts();
-  /// Nothing pushes a body out of a volume, so Bullet would keep a point from where it entered for
-  /// as long as it stays near: a volume's points are found anew every step.
-  void forgetVolumePoints();
   void collectStays();
   void dispatchStays();
 };
