@@ -166,9 +166,17 @@ void PhysicsWorld::Impl::removeChild(Body& body, Collider& collider) {
 // body that touches it, so a whole city in one compound costs each car a hundred shapes a step.
 constexpr float kStaticRegion = 64.0f;
 
-int64_t RegionOf(const Collider& collider) {
+/// The square a static collider's centre stands in. A box wider than a square has none: it is a
+/// body of its own, since in a group its bounds would stretch the group's across the city, and
+/// every car and ray would meet the group.
+std::optional<int64_t> RegionOf(const Collider& collider) {
   const Transform& t = collider.transform();
-  Vec3 centre = t.position() + t.rotation() * (collider.center() * LossyScale(t));
+  Vec3 scale = LossyScale(t);
+  if (collider.shape() == Collider::Shape::Box) {
+    Vec3 size = static_cast<const BoxCollider&>(collider).size() * scale;
+    if (std::max(size.x, size.z) > kStaticRegion) return std::nullopt;
+  }
+  Vec3 centre = t.position() + t.rotation() * (collider.center() * scale);
   auto square = [](float v) { return static_cast<int64_t>(std::floor(v / kStaticRegion)); };
   return (square(centre.x) << 32) ^ (square(centre.z) & 0xffffffff);
 }
@@ -176,8 +184,8 @@ int64_t RegionOf(const Collider& collider) {
 Body& PhysicsWorld::Impl::staticGroupFor(Collider& collider) {
   GameObject& root = collider.transform().root().gameObject();
   int layer = collider.gameObject().layer();
-  int64_t region = RegionOf(collider);
-  if (collider.shape() != Collider::Shape::Mesh) {
+  std::optional<int64_t> region = RegionOf(collider);
+  if (collider.shape() != Collider::Shape::Mesh && region) {
     for (auto& b : bodies) {
       if (b->kind == BodyKind::Static && b->owner == &root && b->layer == layer && b->region == region &&
           b->children.size() > 0 && b->children[0].collider->shape() != Collider::Shape::Mesh) {

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Recycler.h"
@@ -35,7 +36,8 @@ struct Body : Recycled {
   RigidBody* rigid = nullptr;
   Body* parent = nullptr;  // for a trigger: the body it belongs to and moves with
   int layer = 0;
-  int64_t region = 0;  // for a static group: the square of the ground its colliders stand in
+  // For a static group: the square of the ground its colliders stand in; none for a wide one alone.
+  std::optional<int64_t> region;
   bool simulated = false;  // a dynamic, non-kinematic body
   bool inWorld = false;
   bool massDirty = true;

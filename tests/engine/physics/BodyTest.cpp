@@ -171,7 +171,12 @@ TEST(StaticColliders, OneRootMakesOneBroadphaseEntryPerLayerAndSquare) {
     s.box(block, {2, 2, 2});
   }
   EXPECT_EQ(s.physics.broadphaseEntries(), 3) << "blocks from x 0 to 147 stand in three 64-unit squares";
+  engine::GameObject& plaza = s.object("plaza", {70, -0.5f, 50}, &city.transform());
+  s.box(plaza, {150, 1, 20});
+  EXPECT_EQ(s.physics.broadphaseEntries(), 4) << "a box wider than a square is a body of its own";
   engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast({140, 5, 50}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.object, &plaza);
   ASSERT_TRUE(engine::Physics::Raycast({30, 5, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(&hit.object->transform(), &city.transform().child(10)) << "the hit names the block's own object";
   s.engine.world().destroy(*hit.object);
