@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/detail/RayQuery.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
@@ -16,6 +15,18 @@ using detail::ToBt;
 namespace {
 
 float Positive(float v, float fallback) { return std::isfinite(v) && v > 0.0f ? v : fallback; }
+
+/// The nearest solid thing below the wheel, leaving out its own body and what its layer ignores.
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+  WheelRay(const btVector3& from, const btVector3& to, const Body& own, uint32_t layers)
+      : ClosestRayResultCallback(from, to), own_(&own), layers_(layers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Body* b = detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return b && b != own_ && b->kind != detail::BodyKind::Trigger && ((layers_ >> b->layer) & 1u);
+  }
+  const Body* own_;
+  uint32_t layers_;
+};
 
 /// A tyre holds what it needs up to its grip, and once broken loose gives only its sliding share.
 float Grip(float needed, float load, const WheelFriction& f) {
@@ -58,23 +69,23 @@ void PhysicsWorld::Impl::simulateWheels(float dt) {
       btVector3 mount = ToBt(w->transform().position());
       float reach = w->suspensionDistance_ + w->radius_;
       btVector3 to = mount - up * reach;
-      // The nearest solid thing below the wheel, leaving out its own body and what its layer ignores.
-      detail::RayHit ray;
-      if (!detail::CastRay(world, mount, to, detail::RayFilter{matrix[b->layer], b}, ray)) {
+      WheelRay ray(mount, to, *b, matrix[b->layer]);
+      world.rayTest(mount, to, ray);
+      if (!ray.hasHit()) {
         w->grounded_ = false;
         w->compression_ = 0.0f;
         w->center_ = FromBt(mount - up * w->suspensionDistance_);
         continue;
       }
-      float distance = ray.fraction * reach;
+      float distance = ray.m_closestHitFraction * reach;
       float compression = std::min(reach - distance, w->suspensionDistance_);
       float load = std::max(0.0f, w->spring_ * compression + w->damper_ * (compression - w->compression_) / dt);
       w->compression_ = compression;
       w->grounded_ = true;
       w->center_ = FromBt(mount - up * (w->suspensionDistance_ - compression));
 
-      btVector3 n = ray.normal;
-      btVector3 point = mount + (to - mount) * ray.fraction;
+      btVector3 n = ray.m_hitNormalWorld.normalized();
+      btVector3 point = ray.m_hitPointWorld;
       Vec3 heading = AngleAxis(w->steerAngle_, FromBt(up)) * w->transform().forward();
       btVector3 forward = ToBt(heading) - n * n.dot(ToBt(heading));
       if (forward.length2() < 1e-8f) continue;  // the wheel stands on its side

@@ -62,7 +62,7 @@ struct RamWitness : engine::Behaviour {
   void OnContact(const engine::Contact& c) override {
     if (c.otherTag != "Enemy") return;
     ++rams;
-    loss += std::min(engine::Length(c.otherVelocity) + 0.25f * own->speed(), 10.0f);
+    loss = std::min(engine::Length(c.otherVelocity) + 0.25f * own->speed(), 10.0f);
   }
 };
 
@@ -83,9 +83,8 @@ TEST(CarDamage, OnlyEnemiesCostHealthAndARealRamCostsWhatTheRuleSays) {
   auto& witness = s.car->gameObject().addComponent<RamWitness>();
   witness.own = s.body;
   s.steps(100);
-  // The police car rides up the side it pushes, so it may leave and touch again: each touch is a ram.
-  ASSERT_GE(witness.rams, 1) << "the police car hit the side of the resting car";
-  EXPECT_GT(witness.loss, 1.0f * static_cast<float>(witness.rams));
+  ASSERT_EQ(witness.rams, 1) << "the police car hit the side of the resting car";
+  EXPECT_GT(witness.loss, 1.0f);
   EXPECT_FLOAT_EQ(s.car->Health, 100.0f - witness.loss);
 }
 

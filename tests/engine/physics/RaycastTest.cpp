@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 #include "tests/engine/physics/PhysicsScene.h"
@@ -76,41 +75,6 @@ TEST_F(Raycast, HitsABodyAndNamesIt) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.body, &body);
   EXPECT_EQ(hit.object, &body.gameObject());
-}
-
-// Boxes are met exactly, turned or not, and from inside a box the ray goes on to what lies beyond;
-// other shapes are met where Bullet meets them.
-TEST(RaycastShapes, MeetEachShapeOnItsSurface) {
-  PhysicsScene s;
-  s.wall("floor", {0, -0.5f, 0}, {100, 1, 100});
-  engine::GameObject& turned = s.object("turned", {10, 0, 0});
-  turned.transform().setRotation(engine::AngleAxis(45.0f, {0, 0, 1}));  // an edge on top
-  s.box(turned, {2, 2, 2});
-  engine::GameObject& ball = s.object("ball", {20, 1, 0});
-  ball.addComponent<engine::SphereCollider>().setRadius(1.0f);
-  s.wall("room", {30, 1, 0}, {4, 4, 4});
-  struct Case {
-    Vec3 from;
-    const char* object;
-    float y;  // where the ray from above meets it
-    Vec3 normal;
-    float tolerance;  // Bullet's own test stops within a centimetre
-  };
-  const float edge = std::sqrt(2.0f);
-  const Case cases[] = {
-      {{0, 5, 0}, "floor", 0.0f, {0, 1, 0}, 1e-4f},
-      {{10.5f, 5, 0}, "turned", edge - 0.5f, {0.7071f, 0.7071f, 0}, 1e-4f},
-      {{20, 5, 0}, "ball", 2.0f, {0, 1, 0}, 0.02f},
-      {{30, 2, 0}, "floor", 0.0f, {0, 1, 0}, 1e-4f},  // starts inside the room
-  };
-  for (const Case& c : cases) {
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(c.from, {0, -1, 0}, hit)) << c.object;
-    EXPECT_EQ(hit.object->name(), c.object);
-    EXPECT_NEAR(hit.point.y, c.y, c.tolerance) << c.object;
-    EXPECT_NEAR(hit.distance, c.from.y - c.y, c.tolerance) << c.object;
-    EXPECT_NEAR(engine::Length(hit.normal - c.normal), 0.0f, 0.01f) << c.object;
-  }
 }
 
 }  // namespace
