@@ -1,5 +1,6 @@
 #include "engine/core/Recycler.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -43,19 +44,31 @@ std::size_t BlockSize(int c) {
   return c < kFineClasses ? static_cast<std::size_t>(c + 1) * kStep : kFineLimit << (c - kFineClasses + 1);
 }
 
+// An empty class takes this much from the heap at once, and at least a few blocks, and lays it out
+// as blocks: a new peak of effects or bodies in the middle of a game reaches the heap once per
+// chunk, not once per block.
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kFewestPerChunk = 8;
+
 }  // namespace
 
 void* AllocateRecycled(std::size_t size) {
   if (size > kLargest) return ::operator new(size);
   const int c = ClassOf(size);
-  {
-    std::lock_guard lock(gMutex);
-    if (FreeBlock* block = gFree[c]) {
-      gFree[c] = block->next;
-      return block;
+  std::lock_guard lock(gMutex);
+  if (!gFree[c]) {
+    const std::size_t block = BlockSize(c);
+    const std::size_t count = std::max(kFewestPerChunk, kChunk / block);
+    auto* chunk = static_cast<char*>(::operator new(block * count));
+    for (std::size_t i = count; i-- > 0;) {
+      auto* freed = reinterpret_cast<FreeBlock*>(chunk + i * block);
+      freed->next = gFree[c];
+      gFree[c] = freed;
     }
   }
-  return ::operator new(BlockSize(c));
+  FreeBlock* taken = gFree[c];
+  gFree[c] = taken->next;
+  return taken;
 }
 
 void FreeRecycled(void* block, std::size_t size) noexcept {

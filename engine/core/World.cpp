@@ -39,7 +39,11 @@ ObjectId IdOfComponentOwner(const Component& component) { return component.gameO
 ObjectId IdOfTransformOwner(const Transform& transform) { return transform.gameObject().id(); }
 }  // namespace detail
 
-World::World() = default;
+// Bullets and effects wait out their lifetimes here: room for far more than a chase keeps alive
+// at once, so a burst never grows the list in the middle of a game.
+constexpr size_t kDelayedRemovalRoom = 1024;
+
+World::World() { delayedRemovals_.reserve(kDelayedRemovalRoom); }
 
 World::~World() {
   for (auto& o : objects_) o->doomed_ = true;

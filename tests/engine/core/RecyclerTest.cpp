@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,18 @@ TEST(Recycler, RemakingWhatWasRemovedReusesItsMemory) {
   for (int i = 0; i < 200; ++i) second.push_back(engine::AllocateRecycled(96));
   for (void* b : second) EXPECT_TRUE(known.count(b)) << "a new block while freed ones waited";
   for (void* b : second) engine::FreeRecycled(b, 96);
+}
+
+// A class with nothing waiting takes a whole chunk from the heap and hands it out block by block.
+TEST(Recycler, ANewPeakIsCarvedFromOneChunk) {
+  if (!kRecycles) GTEST_SKIP() << "address-sanitizer builds pass through to the heap";
+  constexpr size_t kSize = 944;  // a class no other test uses
+  std::vector<char*> blocks;
+  for (int i = 0; i < 200; ++i) blocks.push_back(static_cast<char*>(engine::AllocateRecycled(kSize)));
+  int neighbours = 0;
+  for (size_t i = 1; i < blocks.size(); ++i) neighbours += blocks[i] - blocks[i - 1] == static_cast<std::ptrdiff_t>(kSize);
+  EXPECT_GE(neighbours, 180) << "blocks of one chunk follow each other";
+  for (char* b : blocks) engine::FreeRecycled(b, kSize);
 }
 
 TEST(Recycler, ObjectsAndComponentsComeBackFromTheFreeLists) {
