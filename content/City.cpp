@@ -38,7 +38,7 @@ void AddDrawing(engine::GameObject& root, const char* name, const engine::MeshPt
   }
 }
 
-// Every box on the root itself, so the physics holds the whole static city as one body.
+// Every box on the root itself, so the physics groups the whole static city into a few bodies.
 void AddColliders(engine::GameObject& root, const CityLayout& layout) {
   for (const Box& box : layout.colliders) {
     auto& collider = root.addComponent<engine::BoxCollider>();

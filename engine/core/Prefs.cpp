@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <new>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <new>
 #include <system_error>
 
 #include "engine/core/Engine.h"
@@ -86,28 +86,17 @@ bool IsDamage(int rc, int primary, const std::string& verdict) {
 }
 
 // SQLite's own memory comes from recycled blocks, so saving during play does not reach the heap.
-// Each block carries its size in front, as SQLite asks a block's size back.
-constexpr std::size_t kSizeHeader = alignof(std::max_align_t);
-
+// SQLite asks a block's size back, which a sized block keeps.
 void* SqliteAllocate(int size) {
   try {
-    auto* block = static_cast<unsigned char*>(AllocateRecycled(static_cast<std::size_t>(size) + kSizeHeader));
-    *reinterpret_cast<std::size_t*>(block) = static_cast<std::size_t>(size);
-    return block + kSizeHeader;
+    return AllocateSized(static_cast<std::size_t>(size));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 
-int SqliteSize(void* p) {
-  return p ? static_cast<int>(*reinterpret_cast<std::size_t*>(static_cast<unsigned char*>(p) - kSizeHeader)) : 0;
-}
-
-void SqliteFree(void* p) {
-  if (!p) return;
-  unsigned char* block = static_cast<unsigned char*>(p) - kSizeHeader;
-  FreeRecycled(block, *reinterpret_cast<std::size_t*>(block) + kSizeHeader);
-}
+int SqliteSize(void* p) { return static_cast<int>(SizeOfSized(p)); }
+void SqliteFree(void* p) { FreeSized(p); }
 
 void* SqliteReallocate(void* p, int size) {
   void* moved = SqliteAllocate(size);

@@ -86,4 +86,27 @@ void FreeRecycled(void* block, std::size_t size) noexcept {
 
 #endif
 
+namespace {
+// The size sits in a header as wide as the heap's alignment, so what follows keeps that alignment.
+constexpr std::size_t kSizeHeader = alignof(std::max_align_t);
+
+unsigned char* HeaderOf(const void* block) {
+  return static_cast<unsigned char*>(const_cast<void*>(block)) - kSizeHeader;
+}
+}  // namespace
+
+void* AllocateSized(std::size_t size) {
+  auto* raw = static_cast<unsigned char*>(AllocateRecycled(size + kSizeHeader));
+  *reinterpret_cast<std::size_t*>(raw) = size;
+  return raw + kSizeHeader;
+}
+
+std::size_t SizeOfSized(const void* block) noexcept {
+  return block ? *reinterpret_cast<const std::size_t*>(HeaderOf(block)) : 0;
+}
+
+void FreeSized(void* block) noexcept {
+  if (block) FreeRecycled(HeaderOf(block), SizeOfSized(block) + kSizeHeader);
+}
+
 }  // namespace engine

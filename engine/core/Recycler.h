@@ -15,6 +15,14 @@ void* AllocateRecycled(std::size_t size);
 /// Hands back a block from AllocateRecycled, with the size it was asked for.
 void FreeRecycled(void* block, std::size_t size) noexcept;
 
+/// For libraries that free without a size (Bullet, SQLite): a recycled block that keeps the size it
+/// was asked for in front of what it hands out, aligned like operator new.
+void* AllocateSized(std::size_t size);
+/// The size a block from AllocateSized was asked for.
+std::size_t SizeOfSized(const void* block) noexcept;
+/// Hands back a block from AllocateSized; nullptr is ignored.
+void FreeSized(void* block) noexcept;
+
 /// Base of the classes whose objects are made and removed during play: they live in recycled blocks.
 /// The size a deleting destructor passes is the real object's, so derived classes need nothing.
 class Recycled {

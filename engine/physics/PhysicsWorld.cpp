@@ -166,10 +166,11 @@ void PhysicsWorld::Impl::removeChild(Body& body, Collider& collider) {
 // body that touches it, so a whole city in one compound costs each car a hundred shapes a step.
 constexpr float kStaticRegion = 64.0f;
 
-/// The square a static collider's centre stands in. A box wider than a square has none: it is a
-/// body of its own, since in a group its bounds would stretch the group's across the city, and
-/// every car and ray would meet the group.
+/// The square a static collider's centre stands in, which it shares with the others there. A mesh
+/// has none: it is a body of its own. Nor has a box wider than a square, since in a group its bounds
+/// would stretch the group's across the city, and every car and ray would meet the group.
 std::optional<int64_t> RegionOf(const Collider& collider) {
+  if (collider.shape() == Collider::Shape::Mesh) return std::nullopt;
   const Transform& t = collider.transform();
   Vec3 scale = LossyScale(t);
   if (collider.shape() == Collider::Shape::Box) {
@@ -185,10 +186,10 @@ Body& PhysicsWorld::Impl::staticGroupFor(Collider& collider) {
   GameObject& root = collider.transform().root().gameObject();
   int layer = collider.gameObject().layer();
   std::optional<int64_t> region = RegionOf(collider);
-  if (collider.shape() != Collider::Shape::Mesh && region) {
+  if (region) {
     for (auto& b : bodies) {
       if (b->kind == BodyKind::Static && b->owner == &root && b->layer == layer && b->region == region &&
-          b->children.size() > 0 && b->children[0].collider->shape() != Collider::Shape::Mesh) {
+          !b->children.empty()) {
         return *b;
       }
     }

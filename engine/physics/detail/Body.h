@@ -36,7 +36,8 @@ struct Body : Recycled {
   RigidBody* rigid = nullptr;
   Body* parent = nullptr;  // for a trigger: the body it belongs to and moves with
   int layer = 0;
-  // For a static group: the square of the ground its colliders stand in; none for a wide one alone.
+  // For a static group: the square of the ground its colliders stand in; none for a body of one mesh
+  // or one wide box.
   std::optional<int64_t> region;
   bool simulated = false;  // a dynamic, non-kinematic body
   bool inWorld = false;

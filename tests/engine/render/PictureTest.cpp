@@ -47,6 +47,11 @@ struct Picture : ::testing::Test {
     o.transform().setRotation(LookRotation(-position));
     return o.addComponent<Camera>();
   }
+  void sun(Vec3 direction) {
+    auto& light = engine->world().create("Sun");
+    light.transform().setRotation(LookRotation(direction));
+    light.addComponent<Light>();
+  }
   Texture& shoot(test::TempDir& dir) {
     engine->frame(1.0f / 60.0f);
     std::string path = (dir.path() / "shot.png").string();
@@ -65,9 +70,7 @@ TEST_F(Picture, RedBoxBeforeTheCameraIsRedAtTheCentreAndTheRestIsBackground) {
   test::TempDir dir;
   Camera& cam = camera(Vec3{0.0f, 2.0f, -6.0f});
   cam.setBackgroundColor(Vec4{0, 0, 1, 1});
-  auto& light = engine->world().create("Sun");
-  light.transform().setRotation(LookRotation(Vec3{0.3f, -1.0f, 0.5f}));
-  light.addComponent<Light>();
+  sun(Vec3{0.3f, -1.0f, 0.5f});
   auto red = Material::create(Vec4{1, 0, 0, 1});
   engine->world().create("Box").addComponent<MeshRenderer>(Mesh::box(Vec3{1.5f}), red);
   // An inset camera in the lower-left corner with its own background, and an overlay quad top-right.
@@ -104,9 +107,7 @@ TEST_F(Picture, RedBoxBeforeTheCameraIsRedAtTheCentreAndTheRestIsBackground) {
 TEST_F(Picture, CopiesOfOneKindDrawInOneCallPerPass) {
   test::TempDir dir;
   camera(Vec3{0.0f, 20.0f, -20.0f});
-  auto& light = engine->world().create("Sun");
-  light.transform().setRotation(LookRotation(Vec3{0.3f, -1.0f, 0.5f}));
-  light.addComponent<Light>();
+  sun(Vec3{0.3f, -1.0f, 0.5f});
   auto mesh = Mesh::box(Vec3{1.0f});
   auto grey = Material::create(Vec4{0.5f, 0.5f, 0.5f, 1.0f});
   for (int i = 0; i < 50; ++i) {
@@ -122,9 +123,7 @@ TEST_F(Picture, CopiesOfOneKindDrawInOneCallPerPass) {
 TEST_F(Picture, PassesDropWhatTheyCannotSeeButKeepShadowsFallingIntoTheView) {
   test::TempDir dir;
   camera(Vec3{0.0f, 20.0f, -20.0f});
-  auto& light = engine->world().create("Sun");
-  light.transform().setRotation(LookRotation(Vec3{1.0f, -1.0f, 0.0f}));
-  light.addComponent<Light>();
+  sun(Vec3{1.0f, -1.0f, 0.0f});
   auto grey = Material::create(Vec4{0.5f, 0.5f, 0.5f, 1.0f});
   auto box = [&](Vec3 at, Vec3 size) {
     auto& o = engine->world().create("Box");
@@ -147,9 +146,7 @@ TEST_F(Picture, RootsOutOfViewDrawNoneOfTheirPartsAndFollowThemWhenTheyChange) {
   test::TempDir dir;
   Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
   cam.setBackgroundColor(Vec4{0, 0, 1, 1});
-  auto& light = engine->world().create("Sun");
-  light.transform().setRotation(LookRotation(Vec3{0.3f, -1.0f, 0.5f}));
-  light.addComponent<Light>();
+  sun(Vec3{0.3f, -1.0f, 0.5f});
   auto red = Material::create(Vec4{1, 0, 0, 1});
   auto& farCar = engine->world().create("Car");
   farCar.transform().setPosition(Vec3{500.0f, 0.0f, 0.0f});
