@@ -108,8 +108,13 @@ void NavCrowd::setVelocity(int slot, Vec3 velocity) {
   dtVset(ag.vel, velocity.x, 0.0f, velocity.z);
 }
 
+std::optional<NavPoint> NavCrowd::nearestToTarget(Vec3 target) {
+  if (!lastTarget_ || lastTarget_->target != target) lastTarget_ = {target, query_.nearest(target, kTargetReach)};
+  return lastTarget_->nearest;
+}
+
 std::optional<Retarget> NavCrowd::retarget(int slot, Vec3 target, bool nudge) {
-  std::optional<NavPoint> to = query_.nearest(target, kTargetReach);
+  std::optional<NavPoint> to = nearestToTarget(target);
   if (!to) return std::nullopt;
   dtCrowdAgent& ag = *crowd_->getEditableAgent(slot);
   if (nudge && ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
@@ -152,7 +157,10 @@ std::optional<Vec3> NavCrowd::planPath(dtCrowdAgent& ag, NavPoint target) {
   return destination;
 }
 
-void NavCrowd::update(float dt) { crowd_->update(dt, nullptr); }
+void NavCrowd::update(float dt) {
+  crowd_->update(dt, nullptr);
+  lastTarget_.reset();
+}
 
 bool NavCrowd::walking(int slot) const {
   const dtCrowdAgent* ag = crowd_->getAgent(slot);

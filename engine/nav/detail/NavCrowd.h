@@ -61,9 +61,16 @@ class NavCrowd {
   dtCrowdAgentParams detourParams(const CrowdAgentParams& params) const;
   bool nudgeTarget(dtCrowdAgent& agent, Vec3 target);
   std::optional<Vec3> planPath(dtCrowdAgent& agent, NavPoint target);
+  std::optional<NavPoint> nearestToTarget(Vec3 target);
 
   const NavQuery& query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  // Agents chasing one object ask for the same target in a step; one search answers them all.
+  struct TargetSearch {
+    Vec3 target;
+    std::optional<NavPoint> nearest;
+  };
+  std::optional<TargetSearch> lastTarget_;
 };
 
 }  // namespace engine::detail
