@@ -54,6 +54,7 @@ class NavAgent : public Component {
   bool destinationPending_ = false;  // set since the last step; projected and planned by the next
   int crowdSlot_ = -1;
   float sinceFullPlan_ = 0.0f;
+  Vec3 stride_{0.0f};  // a transform-moved object's move per physics step until the crowd steers again
   std::unique_ptr<NavBodyDriver> body_;
   bool bodyResolved_ = false;
 };

@@ -20,6 +20,10 @@ namespace {
 // A destination set every step slides the end of the path; a full search now and then keeps the
 // path from trailing every twist the target took.
 constexpr float kFullPlanInterval = 1.0f;
+// The crowd steers every other physics step. A car reacts no faster than that, and the crowd's
+// corners, shortcuts and avoidance cost as much as the rest of a step. In between, bodies keep the
+// velocity it chose, and objects moved through their transform go on toward where it put them.
+constexpr int kStepsPerCrowdUpdate = 2;
 constexpr float kMinTurningSpeed = 0.1f;  // slower than this the heading is noise, so it is kept
 constexpr float kStartSearch = 2.0f;      // how far from the mesh isStraightPathClear's start may lie
 constexpr float kPathEndSearch = 8.0f;    // how far from the mesh findPath's ends may lie (a car at the kerb)
@@ -200,14 +204,25 @@ void NavMeshSystem::warp(NavAgent& agent, Vec3 position) {
   if (agent.crowdSlot_ < 0 || !impl_->crowd) return;
   if (!impl_->crowd->place(agent.crowdSlot_, position)) return;
   if (!agent.body_) agent.transform().setPosition(impl_->crowd->position(agent.crowdSlot_));
+  agent.stride_ = Vec3(0.0f);
   agent.destinationPending_ = agent.hasDestination_;
 }
 
 void NavMeshSystem::physicsStep(float dt) {
   if (!impl_->crowd) return;
-  for (NavAgent* a : agents_) prepare(*a, dt);
-  impl_->crowd->update(dt);
-  for (NavAgent* a : agents_) move(*a, dt);
+  // An empty crowd starts its rhythm afresh, so the same agents set going the same way move the same.
+  if (agents_.empty()) {
+    stepsToCrowdUpdate_ = 0;
+    return;
+  }
+  if (stepsToCrowdUpdate_-- == 0) {
+    stepsToCrowdUpdate_ = kStepsPerCrowdUpdate - 1;
+    const float crowdDt = dt * kStepsPerCrowdUpdate;
+    for (NavAgent* a : agents_) prepare(*a, crowdDt);
+    impl_->crowd->update(crowdDt);
+    for (NavAgent* a : agents_) steer(*a, crowdDt);
+  }
+  for (NavAgent* a : agents_) carry(*a, dt);
 }
 
 void NavMeshSystem::prepare(NavAgent& a, float dt) {
@@ -245,7 +260,11 @@ float NavMeshSystem::allowedSpeed(const NavAgent& a) const {
   return std::min(a.speed, std::sqrt(2.0f * std::max(a.acceleration, 0.0f) * room));
 }
 
-void NavMeshSystem::move(NavAgent& a, float dt) {
+// A body gets the velocity and turn for the whole interval until the crowd steers again, and
+// contacts may change them meanwhile; an object moved through its transform is given its share of
+// the way per step.
+void NavMeshSystem::steer(NavAgent& a, float dt) {
+  a.stride_ = Vec3(0.0f);
   if (a.crowdSlot_ < 0 || !impl_->crowd->walking(a.crowdSlot_)) return;
   Vec3 v = impl_->crowd->velocity(a.crowdSlot_);
   if (a.body_) {
@@ -253,9 +272,14 @@ void NavMeshSystem::move(NavAgent& a, float dt) {
     a.body_->setYawRate(TurnToward(Yaw(a.body_->rotation()), v, a.angularSpeed * dt) / dt);
     return;
   }
+  a.stride_ = (impl_->crowd->position(a.crowdSlot_) - a.transform().position()) / float(kStepsPerCrowdUpdate);
+}
+
+void NavMeshSystem::carry(NavAgent& a, float dt) {
+  if (a.body_ || a.crowdSlot_ < 0 || !impl_->crowd->walking(a.crowdSlot_)) return;
   Transform& t = a.transform();
-  t.setPosition(impl_->crowd->position(a.crowdSlot_));
-  float turn = TurnToward(Yaw(t.rotation()), v, a.angularSpeed * dt);
+  t.setPosition(t.position() + a.stride_);
+  float turn = TurnToward(Yaw(t.rotation()), impl_->crowd->velocity(a.crowdSlot_), a.angularSpeed * dt);
   if (turn != 0.0f) t.setRotation(AngleAxis(turn, kUp) * t.rotation());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The navigation layer: a mesh baked from the walkable geometry a scene registers, queries on it, and
-// the steering of every navigation agent, run once per physics step before the bodies move.
+// the steering of every navigation agent, run before the bodies move in a physics step.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -64,7 +64,7 @@ class NavMeshSystem : public System {
   /// Drops the geometry and the mesh; agents stay registered and are placed again by the next bake.
   void clear();
 
-  /// Steers every agent one step and moves its object or sets its body's velocity.
+  /// Steers every agent every other step; each step moves its object or sets its body's velocity.
   void physicsStep(float dt) override;
   /// A scene's mesh belongs to it alone.
   void sceneUnloaded() override { clear(); }
@@ -83,12 +83,14 @@ class NavMeshSystem : public System {
   bool isOnNavMesh(const NavAgent& agent) const;
   void place(NavAgent& agent);
   void prepare(NavAgent& agent, float dt);
-  void move(NavAgent& agent, float dt);
+  void steer(NavAgent& agent, float dt);
+  void carry(NavAgent& agent, float dt);
   float allowedSpeed(const NavAgent& agent) const;
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
   NavBakeSettings settings_;
+  int stepsToCrowdUpdate_ = 0;
   std::vector<NavAgent*> agents_;  // in the order they were switched on, which fixes the steering order
 };
 

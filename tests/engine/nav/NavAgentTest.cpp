@@ -148,6 +148,17 @@ TEST_F(NavAgentTest, ASwitchedOffAgentNoLongerMovesItsObject) {
   EXPECT_LT(Flat(walker.transform().position(), {12, 0, -14}), 0.5f) << "switched on again, it carries on";
 }
 
+TEST_F(NavAgentTest, AnObjectMovedThroughItsTransformAdvancesEveryStep) {
+  NavAgent& walker = spawn({-12, 0, -14});
+  walker.setDestination({12, 0, -14});
+  steps(40);  // up to its top speed
+  for (int i = 0; i < 20; ++i) {
+    float before = walker.transform().position().x;
+    steps(1);
+    EXPECT_NEAR(walker.transform().position().x - before, walker.speed * kStep, 0.02f) << "step " << i;
+  }
+}
+
 TEST_F(NavAgentTest, ABodyPushedAsideIsSteeredFromWhereItReallyIs) {
   NavAgent::setBodyDriverFactory([](GameObject& o) -> std::unique_ptr<engine::NavBodyDriver> {
     auto* body = o.getComponent<PointBody>();
