@@ -12,6 +12,11 @@ void SetCollisionMatrix(engine::PhysicsWorld& world) {
     if (layer != kDefaultLayer) world.setLayersCollide(kDebrisLayer, layer, false);
   }
   for (int layer : {kOpponentLayer, kTrafficLayer, kTriggerLayer}) world.setLayersCollide(kWreckLayer, layer, false);
+  // The volumes look only for cars that chase the player and for the player's car; the city, the
+  // traffic, parked cars and other volumes inside them would be tested every step for nothing.
+  for (int layer : {kDefaultLayer, kTriggerLayer, kTrafficLayer, kParkedLayer}) {
+    world.setLayersCollide(kTriggerLayer, layer, false);
+  }
 }
 
 }  // namespace content

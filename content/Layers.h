@@ -17,8 +17,9 @@ inline constexpr int kDebrisLayer = 13;     // effect debris: touches only the c
 inline constexpr int kWreckLayer = 14;
 
 /// Bullets never touch the player's own car, each other or trigger volumes; debris touches only
-/// the city; wrecks lie in the city and in the way of the player and its bullets, while police,
-/// enemy and traffic cars drive through them instead of piling up behind burnt-out cars.
+/// the city; trigger volumes meet only the player's, police and enemy cars; wrecks lie in the city
+/// and in the way of the player and its bullets, while police, enemy and traffic cars drive through
+/// them instead of piling up behind burnt-out cars.
 void SetCollisionMatrix(engine::PhysicsWorld& world);
 
 }  // namespace content
