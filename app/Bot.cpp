@@ -88,6 +88,12 @@ void Bot::sceneUnloaded() {
   *this = Bot();
 }
 
+// Room for the longest path up front, so a new longest route late in a game allocates nothing.
+Bot::Bot() {
+  path_.reserve(engine::NavMeshSystem::kMaxPathCorners);
+  candidate_.reserve(engine::NavMeshSystem::kMaxPathCorners);
+}
+
 void Bot::frame(float dt) {
   if (dt <= 0.0f) return;  // paused
   Car* car = playerCar();

@@ -23,6 +23,7 @@ namespace app {
 /// seed replays.
 class Bot : public engine::System {
  public:
+  Bot();
   /// After the frame's scripts: the sticks it sets are read by the next frame's physics steps.
   void frame(float dt) override;
   void sceneUnloaded() override;

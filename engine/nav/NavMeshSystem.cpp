@@ -153,6 +153,8 @@ bool NavMeshSystem::isStraightPathClear(Vec3 from, Vec3 to) const {
   return impl_->query && impl_->query->straightPathClear(from, to, kStartSearch);
 }
 
+static_assert(NavMeshSystem::kMaxPathCorners == detail::NavQuery::kMaxPath, "a corner per polygon at most");
+
 bool NavMeshSystem::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
   corners.clear();
   if (!impl_->query) return false;

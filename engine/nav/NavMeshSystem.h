@@ -61,6 +61,8 @@ class NavMeshSystem : public System {
   /// both ends included, into `corners` (cleared first). When `to` cannot be reached the walk ends
   /// at the reachable point nearest it. False, with no corners, when an end lies off the mesh.
   bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
+  /// The most corners findPath gives.
+  static constexpr size_t kMaxPathCorners = 256;
   /// Drops the geometry and the mesh; agents stay registered and are placed again by the next bake.
   void clear();
 

@@ -47,8 +47,19 @@ struct ContactReport {
   uint32_t firstPoint, pointCount;
 };
 
-/// The reports of one step, kept between steps so steady play allocates nothing.
+/// The reports of one step, kept between steps so steady play allocates nothing, and sized up front
+/// for a crowded chase so that a new peak late in a game does not reach the heap either.
 struct ReportBuffers {
+  static constexpr size_t kPairs = 256;          // pairs of objects touching or overlapping
+  static constexpr size_t kPoints = 4 * kPairs;  // a manifold holds at most four points
+  ReportBuffers() {
+    touches.reserve(kPoints);
+    stays.reserve(kPairs);
+    touching.reserve(kPairs);
+    wasTouching.reserve(kPairs);
+    points.reserve(2 * kPoints);  // each side's view of a point
+    reports.reserve(2 * kPairs);
+  }
   std::vector<Touch> touches;
   std::vector<Stay> stays;
   std::vector<uint64_t> touching, wasTouching;
