@@ -10,6 +10,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/Body.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 
 namespace engine::detail {
 
@@ -85,7 +86,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   detail::PairFilter filter;
   std::array<uint32_t, kLayerCount> matrix;
   Vec3 gravity{0.0f, -9.81f, 0.0f};

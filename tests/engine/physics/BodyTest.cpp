@@ -24,6 +24,21 @@ TEST(RigidBody, FallsUnderGravityAndComesToRestOnAStaticBox) {
   EXPECT_NEAR(s.engine.world().findByName("crate")->transform().position().y, body.position().y, 1e-6f);
 }
 
+// Asleep after seconds at rest, as parked cars are, yet pushed like any body when something rams it.
+TEST(RigidBody, ABodyLongAtRestIsPushedWhenRammed) {
+  PhysicsScene s;
+  s.ground();
+  engine::RigidBody& parked = s.crate("parked", {0, 0.5f, 0}, {1, 1, 1});
+  s.steps(250);
+  engine::RigidBody& ram = s.crate("ram", {-6, 0.55f, 0}, {1, 1, 1}, 5.0f);
+  ram.setUseGravity(false);
+  ram.setVelocity({5, 0, 0});
+  s.steps(100);
+  EXPECT_GT(parked.position().x, 2.0f);
+  EXPECT_LT(parked.position().x, ram.position().x + 5.0f) << "pushed, not thrown";
+  EXPECT_NEAR(parked.position().y, 0.5f, 0.1f) << "still on the ground";
+}
+
 TEST(RigidBody, ContinuousForceLastsExactlyOneStep) {
   PhysicsScene s;
   engine::RigidBody& body = s.crate("crate", {0, 0, 0}, {1, 1, 1}, 2.0f);
