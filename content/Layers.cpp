@@ -7,15 +7,14 @@ namespace content {
 void SetCollisionMatrix(engine::PhysicsWorld& world) {
   world.setLayersCollide(kBulletLayer, kPlayerLayer, false);
   world.setLayersCollide(kBulletLayer, kBulletLayer, false);
-  world.setLayersCollide(kBulletLayer, kTriggerLayer, false);
-  for (int layer = 0; layer < 32; ++layer) {
+  for (int layer : {kOpponentLayer, kTrafficLayer}) world.setLayersCollide(kWreckLayer, layer, false);
+  // A volume meets only what it looks for, the finder the cars that chase the player and the armour
+  // the player's car: the city, the traffic and other police inside them would be tested every step
+  // for nothing.
+  for (int layer = 0; layer < engine::PhysicsWorld::kLayerCount; ++layer) {
     if (layer != kDefaultLayer) world.setLayersCollide(kDebrisLayer, layer, false);
-  }
-  for (int layer : {kOpponentLayer, kTrafficLayer, kTriggerLayer}) world.setLayersCollide(kWreckLayer, layer, false);
-  // The volumes look only for cars that chase the player and for the player's car; the city, the
-  // traffic, parked cars and other volumes inside them would be tested every step for nothing.
-  for (int layer : {kDefaultLayer, kTriggerLayer, kTrafficLayer, kParkedLayer}) {
-    world.setLayersCollide(kTriggerLayer, layer, false);
+    if (layer != kOpponentLayer) world.setLayersCollide(kTriggerLayer, layer, false);
+    if (layer != kPlayerLayer) world.setLayersCollide(kArmourLayer, layer, false);
   }
 }
 

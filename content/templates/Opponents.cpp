@@ -65,7 +65,7 @@ void LightBar(GameObject& root, const CarShape& shape, PoliceCar& police, const 
 void Armour(GameObject& root, const CarShape& shape, PoliceCar& police) {
   GameObject& armour = Child(root, "Armour");
   armour.setTag("EnemyArmor");
-  armour.setLayer(kTriggerLayer);
+  armour.setLayer(kArmourLayer);
   auto& volume = armour.addComponent<engine::BoxCollider>();
   volume.setSize({shape.width + kArmourMargin, shape.roof, shape.length + kArmourMargin});
   volume.setCenter({0.0f, shape.roof * 0.5f, 0.0f});

@@ -109,7 +109,7 @@ void ExpectPoliceCar(GameObject& o) {
   ASSERT_TRUE(police->Armor);
   EXPECT_TRUE(police->Armor->isTrigger());
   EXPECT_EQ(police->Armor->gameObject().tag(), "EnemyArmor");
-  EXPECT_EQ(police->Armor->gameObject().layer(), content::kTriggerLayer);
+  EXPECT_EQ(police->Armor->gameObject().layer(), content::kArmourLayer);
   ASSERT_TRUE(police->CarLights);
   auto* light = police->CarLights->getComponent<PoliceLight>();
   ASSERT_NE(light, nullptr);

@@ -42,7 +42,7 @@ class PoliceCarTest : public ::testing::Test {
                            police.Coin = &coins.tpl();
                            engine::GameObject& armor = o.world().create("armor", &o.transform());
                            armor.setTag("EnemyArmor");
-                           armor.setLayer(content::kTriggerLayer);
+                           armor.setLayer(content::kArmourLayer);
                            auto& volume = armor.addComponent<engine::BoxCollider>();
                            volume.setTrigger(true);
                            volume.setSize({2.4f, 1.2f, 4.4f});

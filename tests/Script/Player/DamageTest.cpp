@@ -101,7 +101,7 @@ TEST(CarDamage, ArmourDrainsHalfAPointPerStepAndVolumeBelowSpeedFive) {
     for (int i = 0; i < c.volumes; ++i) {
       GameObject& armour = s.scene.world().create("Police armour");
       armour.setTag("EnemyArmor");
-      armour.setLayer(content::kTriggerLayer);
+      armour.setLayer(content::kArmourLayer);
       armour.transform().setPosition({0, 20, 0});
       auto& box = armour.addComponent<engine::BoxCollider>();
       box.setSize({40, 10, 40});
