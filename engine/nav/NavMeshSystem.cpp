@@ -20,9 +20,9 @@ namespace {
 // A destination set every step slides the end of the path; a full search now and then keeps the
 // path from trailing every twist the target took.
 constexpr float kFullPlanInterval = 1.0f;
-// The crowd steers every other physics step. A car reacts no faster than that, and the crowd's
-// corners, shortcuts and avoidance cost as much as the rest of a step. In between, bodies keep the
-// velocity it chose, and objects moved through their transform go on toward where it put them.
+// The crowd steers every other physics step, 25 times a second, which is quick enough for a car;
+// its corners, shortcuts and avoidance cost as much as the rest of a step. In between, bodies keep
+// the velocity it chose, and objects moved through their transform go on toward where it put them.
 constexpr int kStepsPerCrowdUpdate = 2;
 constexpr float kMinTurningSpeed = 0.1f;  // slower than this the heading is noise, so it is kept
 constexpr float kStartSearch = 2.0f;      // how far from the mesh isStraightPathClear's start may lie

@@ -1,6 +1,6 @@
 #pragma once
 // Bullet's dynamics world, minus one waste: it damps and predicts the motion of every body that can
-// move, asleep or not, and a city holds many more parked cars asleep than cars awake.
+// move, asleep or not, and the parked cars round the player sleep most of the time.
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 namespace engine::detail {
