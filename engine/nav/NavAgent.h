@@ -22,7 +22,7 @@ class NavAgent : public Component {
   /// Installs the process-wide lookup of the body an agent drives; an empty function means no bodies.
   static void setBodyDriverFactory(NavBodyDriverFactory factory);
 
-  /// Heads for the mesh point nearest `target`; takes effect at the next physics step, so calling it
+  /// Heads for the mesh point nearest `target`; takes effect when the crowd next steers, so calling it
   /// every step costs little when the target moves a little.
   void setDestination(Vec3 target);
   /// Where the agent is heading: the mesh point nearest the last target (the target itself until the
@@ -32,7 +32,7 @@ class NavAgent : public Component {
   /// Length of the path left: along the next corners of the path, then straight to the destination.
   /// Zero without a destination or off the mesh.
   float remainingDistance() const;
-  /// The velocity the agent steers toward this step (after keeping apart from others).
+  /// The velocity the agent last steered toward (after keeping apart from others).
   Vec3 desiredVelocity() const;
   /// The object's velocity: its body's, or the agent's own when it moves the transform.
   Vec3 velocity() const;

@@ -66,7 +66,8 @@ class NavMeshSystem : public System {
   /// Drops the geometry and the mesh; agents stay registered and are placed again by the next bake.
   void clear();
 
-  /// Steers every agent every other step; each step moves its object or sets its body's velocity.
+  /// Steers every agent every other step, setting its body's velocity then; an object moved through
+  /// its transform goes its share of the way each step.
   void physicsStep(float dt) override;
   /// A scene's mesh belongs to it alone.
   void sceneUnloaded() override { clear(); }
