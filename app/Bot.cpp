@@ -24,21 +24,21 @@ constexpr float kEscapePlanPeriod = 1.5f;  // the police move on too, but a goal
 constexpr float kRetryPeriod = 0.25f;      // after a plan that led nowhere, or a path used up
 constexpr float kCornerReach = 4.0f;       // a corner this close counts as passed
 constexpr int kEscapeDirections = 12;
-constexpr float kEscapeDistance = 120.0f;  // far enough that the goal is never reached between plans
-constexpr float kEscapeSnap = 40.0f;       // how far from a wanted point its road may lie
-constexpr float kDangerLength = 80.0f;     // the stretch of an escape path the police must stay clear of
-constexpr float kSafeClearance = 40.0f;    // police farther than this from that stretch do not matter
-constexpr float kAheadPreference = 30.0f;  // score for a goal straight ahead, against a U-turn
-constexpr float kKeepMovingSpeed = 8.0f;   // the police armour drains a car slower than 5
-constexpr float kDangerDistance = 7.0f;    // a police car this close is about to pin the car
-constexpr float kClearAhead = 8.0f;        // the road a way out must offer
-constexpr float kLookAhead = 0.6f;         // seconds of travel that must stay on the road
-constexpr float kBraking = 25.0f;          // what the brakes take off in a second, with margin
-constexpr float kSharpCornerSpeed = 14.0f; // a right angle taken faster slides into the kerb
-constexpr float kStraightSpeed = 45.0f;    // above the top speed: no corner at all
+constexpr float kEscapeDistance = 120.0f;   // far enough that the goal is never reached between plans
+constexpr float kEscapeSnap = 40.0f;        // how far from a wanted point its road may lie
+constexpr float kDangerLength = 80.0f;      // the stretch of an escape path the police must stay clear of
+constexpr float kSafeClearance = 40.0f;     // police farther than this from that stretch do not matter
+constexpr float kAheadPreference = 30.0f;   // score for a goal straight ahead, against a U-turn
+constexpr float kKeepMovingSpeed = 8.0f;    // the police armour drains a car slower than 5
+constexpr float kDangerDistance = 7.0f;     // a police car this close is about to pin the car
+constexpr float kClearAhead = 8.0f;         // the road a way out must offer
+constexpr float kLookAhead = 0.6f;          // seconds of travel that must stay on the road
+constexpr float kBraking = 25.0f;           // what the brakes take off in a second, with margin
+constexpr float kSharpCornerSpeed = 14.0f;  // a right angle taken faster slides into the kerb
+constexpr float kStraightSpeed = 45.0f;     // above the top speed: no corner at all
 constexpr size_t kCornersAhead = 3;
-constexpr float kFollowDistance = 12.0f;   // behind the enemy, in the turret's range, clear of a ram
-constexpr float kFollowSpeed = 14.0f;      // about the enemies' pace
+constexpr float kFollowDistance = 12.0f;  // behind the enemy, in the turret's range, clear of a ram
+constexpr float kFollowSpeed = 14.0f;     // about the enemies' pace
 constexpr float kStuckSpeed = 1.5f;
 constexpr float kStuckTime = 0.7f;
 constexpr float kRecoverTime = 0.8f;
@@ -84,9 +84,7 @@ float SegmentDistance(Vec3 point, Vec3 a, Vec3 b) {
 
 }  // namespace
 
-void Bot::sceneUnloaded() {
-  *this = Bot();
-}
+void Bot::sceneUnloaded() { *this = Bot(); }
 
 // Room for the longest path up front, so a new longest route late in a game allocates nothing.
 Bot::Bot() {

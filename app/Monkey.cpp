@@ -50,11 +50,15 @@ void Monkey::startGesture() {
   gesture_ = {};
   if (pick < 55 && tapButton()) return;
   if (pick < 70) {  // a swipe across the middle, as the garage is turned
-    gesture_ = {.frames = between(4, 30), .finger = true, .at = anywhere(),
+    gesture_ = {.frames = between(4, 30),
+                .finger = true,
+                .at = anywhere(),
                 .step = {static_cast<float>(between(-40, 40)), static_cast<float>(between(-4, 4))}};
     ++gestures_["swipe"];
   } else if (pick < 85) {  // a tap or a drag anywhere, the sticks included
-    gesture_ = {.frames = between(1, 120), .finger = true, .at = anywhere(),
+    gesture_ = {.frames = between(1, 120),
+                .finger = true,
+                .at = anywhere(),
                 .step = {static_cast<float>(between(-6, 6)), static_cast<float>(between(-6, 6))}};
     ++gestures_["touch"];
   } else if (pick < 97) {
@@ -95,7 +99,8 @@ bool Monkey::tapButton() {
   for (const Target& t : targets_) {
     if (t.button == chosen) points.push_back(t.point);
   }
-  gesture_ = {.frames = between(1, 12), .finger = true,
+  gesture_ = {.frames = between(1, 12),
+              .finger = true,
               .at = points[static_cast<size_t>(between(0, static_cast<int>(points.size()) - 1))]};
   ++presses_[chosen->gameObject().name()];
   engine::Input::fingerDown(kFinger, gesture_.at);

@@ -40,8 +40,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
       ->check(CLI::Validator(
           [](const std::string& text) {
             double v = std::strtod(text.c_str(), nullptr);
-            return std::isfinite(v) && v > 0.0 && v <= kMostSeconds ? std::string()
-                                                                     : std::string("expected a number of seconds above 0, at most 1e8");
+            return std::isfinite(v) && v > 0.0 && v <= kMostSeconds
+                       ? std::string()
+                       : std::string("expected a number of seconds above 0, at most 1e8");
           },
           "SECONDS"));
   cli.add_flag("--summary", out.summary, "Print one JSON line with the game's figures on exit");
@@ -68,12 +69,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
           [](std::string& v) {
             int w = 0, h = 0;
             char x = 0, rest = 0;
-            bool ok = std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
-                      w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+            bool ok = std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 64 &&
+                      h >= 64 && w <= 16384 && h <= 16384;
             return ok ? std::string() : std::string("expected WxH, each 64 to 16384");
           },
           "WxH"));
-  auto* shot = cli.add_option("--screenshot", out.screenshot, "Write a PNG of the first frame drawn at --at seconds, then exit");
+  auto* shot =
+      cli.add_option("--screenshot", out.screenshot, "Write a PNG of the first frame drawn at --at seconds, then exit");
   cli.add_option("--at", out.screenshotAt, "Game time of --screenshot in seconds")
       ->check(CLI::NonNegativeNumber)
       ->needs(shot);

@@ -104,7 +104,8 @@ bool ReadEvent(Reader& r, engine::InputEvent& e) {
       !r.get(e.value)) {
     return false;
   }
-  if (kind > static_cast<uint8_t>(engine::InputEvent::Kind::GamepadAxis)) return r.fail("an input event of unknown kind");
+  if (kind > static_cast<uint8_t>(engine::InputEvent::Kind::GamepadAxis))
+    return r.fail("an input event of unknown kind");
   e.kind = static_cast<engine::InputEvent::Kind>(kind);
   return true;
 }

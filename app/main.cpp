@@ -8,10 +8,10 @@
 #include "app/DesktopControls.h"
 #include "app/ModeShortcut.h"
 #include "app/Monkey.h"
-#include "app/RunStats.h"
-#include "app/Tape.h"
 #include "app/Options.h"
+#include "app/RunStats.h"
 #include "app/Summary.h"
+#include "app/Tape.h"
 #include "content/City.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
@@ -133,13 +133,15 @@ bool RestorePrefs(engine::Engine& engine, const app::Recording& recording, const
   }
   engine.prefs().group([&] {
     for (const auto& [key, value] : recording.header.prefs) {
-      std::visit([&, &k = key](auto v) {
-        if constexpr (std::is_same_v<decltype(v), int>) {
-          engine.prefs().setInt(k, v);
-        } else {
-          engine.prefs().setFloat(k, v);
-        }
-      }, value);
+      std::visit(
+          [&, &k = key](auto v) {
+            if constexpr (std::is_same_v<decltype(v), int>) {
+              engine.prefs().setInt(k, v);
+            } else {
+              engine.prefs().setFloat(k, v);
+            }
+          },
+          value);
     }
   });
   return true;
@@ -152,8 +154,8 @@ static int Run(int argc, char** argv) {
   if (!options.replay.empty() && !(recording = PrepareReplay(options))) return 2;
 
   // A replay without --data-dir keeps everything in memory.
-  std::filesystem::path dataDir = recording && options.dataDir.empty() ? std::filesystem::path()
-                                                                        : app::ResolveDataDir(options.dataDir);
+  std::filesystem::path dataDir =
+      recording && options.dataDir.empty() ? std::filesystem::path() : app::ResolveDataDir(options.dataDir);
   engine::Analytics::setDataDirectory(dataDir);
   engine::NavMeshSystem::setCacheDirectory(dataDir);
   std::unique_ptr<engine::Window> window;
@@ -168,7 +170,7 @@ static int Run(int argc, char** argv) {
   Tape tape;
   app::TapeRecorder recorder;
   if (!options.record.empty()) {
-    app::RecordingHeader header{SIREN_VERSION, app::ContentHash(), options.seed, options.mode,
+    app::RecordingHeader header{SIREN_VERSION,           app::ContentHash(),       options.seed,        options.mode,
                                 engine::Screen::width(), engine::Screen::height(), engine.prefs().all()};
     if (!recorder.start(options.record, header, options.bot)) return 1;
     tape.recorder = &recorder;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Script/Language/Language.h"
-#include "content/Tuning.h"
 #include "content/TextCodes.h"
+#include "content/Tuning.h"
 #include "content/Ui.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/LocalAdService.h"
@@ -68,13 +68,18 @@ void AdCard::build() {
   ui::AddImage(ui::Fill(canvas, "Cover"), {0.02f, 0.03f, 0.07f, 0.97f});
   GameObject& card = ui::Element(canvas, "Card", {.size = {900, 560}});
   ui::AddPanel(card, ui::kPanelLight);
-  heading_ = &Line(card, "Advertisement", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {30, -20}, .size = {300, 30}}, 20, ui::kMuted);
+  heading_ = &Line(card, "Advertisement", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {30, -20}, .size = {300, 30}},
+                   20, ui::kMuted);
   heading_->alignment = engine::TextAnchor::MiddleLeft;
-  carName_ = &Line(card, "CarName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -60}, .size = {800, 80}}, 64, ui::kAmber);
+  carName_ = &Line(card, "CarName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -60}, .size = {800, 80}},
+                   64, ui::kAmber);
   paint_ = &DrawCar(ui::Element(card, "Car", {.position = {0, 10}, .size = {300, 130}}));
-  reward_ = &Line(card, "Reward", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 120}, .size = {800, 40}}, 30, ui::kWhite);
-  countdown_ = &Line(card, "Countdown", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {400, 40}}, 26, ui::kMuted);
-  GameObject& close = ui::Element(canvas, "CloseButton", {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-24, -24}, .size = {200, 64}});
+  reward_ = &Line(card, "Reward", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 120}, .size = {800, 40}},
+                  30, ui::kWhite);
+  countdown_ = &Line(card, "Countdown",
+                     {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {400, 40}}, 26, ui::kMuted);
+  GameObject& close = ui::Element(canvas, "CloseButton",
+                                  {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-24, -24}, .size = {200, 64}});
   ui::AddButton(close, ui::kSirenRed, -1, 0, [] {
     if (auto* service = engine::Engine::current().system<engine::LocalAdService>()) service->close();
   });

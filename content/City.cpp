@@ -62,7 +62,8 @@ const CityLayout& City() {
 engine::GameObject& BuildCity(engine::World& world, const CityLayout& layout) {
   engine::GameObject& root = world.create("City");
   AddDrawing(root, "Ground", GroundMesh(layout), engine::Material::create(), true);
-  AddDrawing(root, "Buildings", BuildingMesh(layout), engine::Material::create(engine::Vec4(1.0f), WindowTexture()), true);
+  AddDrawing(root, "Buildings", BuildingMesh(layout), engine::Material::create(engine::Vec4(1.0f), WindowTexture()),
+             true);
   AddDrawing(root, "Harbour", WaterMesh(layout), engine::Material::create(), false);
   AddColliders(root, layout);
   return root;

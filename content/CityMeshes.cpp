@@ -38,7 +38,8 @@ constexpr std::array<Vec4, kBuildingColours> kFacades = {{
     {0.44f, 0.64f, 0.6f, 1.0f},   // teal glass
     {0.84f, 0.66f, 0.46f, 1.0f},  // ochre
 }};
-constexpr std::array<Vec4, 3> kCrowns = {{{0.2f, 0.5f, 0.2f, 1.0f}, {0.3f, 0.56f, 0.22f, 1.0f}, {0.16f, 0.42f, 0.26f, 1.0f}}};
+constexpr std::array<Vec4, 3> kCrowns = {
+    {{0.2f, 0.5f, 0.2f, 1.0f}, {0.3f, 0.56f, 0.22f, 1.0f}, {0.16f, 0.42f, 0.26f, 1.0f}}};
 
 // The window texture: kWindowColumns x kWindowRows windows, a plain strip above them for roofs.
 constexpr int kCellPixels = 16;
@@ -49,7 +50,8 @@ constexpr float kWindowWidth = 4.0f;                        // world units per w
 const Vec2 kPlainTexel{0.5f, 0.95f};
 
 unsigned Hash(float a, float b) {
-  unsigned h = static_cast<unsigned>(std::lround(a * 7.0f)) * 2654435761u ^ static_cast<unsigned>(std::lround(b * 13.0f)) * 40503u;
+  unsigned h = static_cast<unsigned>(std::lround(a * 7.0f)) * 2654435761u ^
+               static_cast<unsigned>(std::lround(b * 13.0f)) * 40503u;
   h ^= h >> 15;
   h *= 0x2c1b3c6du;
   h ^= h >> 12;
@@ -70,7 +72,8 @@ const engine::Mesh& UnitCylinder() {
 }
 
 void Flat(engine::MeshBuilder& out, const Box& box, float y, Vec4 colour) {
-  out.add(UnitPlane(), {box.center.x, y, box.center.z}, engine::Quat(1, 0, 0, 0), {box.size.x, 1.0f, box.size.z}, colour);
+  out.add(UnitPlane(), {box.center.x, y, box.center.z}, engine::Quat(1, 0, 0, 0), {box.size.x, 1.0f, box.size.z},
+          colour);
 }
 
 void Solid(engine::MeshBuilder& out, Vec3 centre, Vec3 size, Vec4 colour) {
@@ -119,8 +122,10 @@ void AddRoof(engine::MeshBuilder& out, const Building& b) {
     h = h * 1664525u + 1013904223u;
     const float fx = static_cast<float>(h % 1000) / 1000.0f - 0.5f;
     const float fz = static_cast<float>((h >> 10) % 1000) / 1000.0f - 0.5f;
-    const Vec3 size{2.0f + static_cast<float>(h % 3), 1.2f + static_cast<float>((h >> 5) % 2), 2.0f + static_cast<float>((h >> 7) % 3)};
-    const Vec3 at{c.x + fx * std::max(0.0f, s.x - size.x - 2.0f), top + size.y * 0.5f, c.z + fz * std::max(0.0f, s.z - size.z - 2.0f)};
+    const Vec3 size{2.0f + static_cast<float>(h % 3), 1.2f + static_cast<float>((h >> 5) % 2),
+                    2.0f + static_cast<float>((h >> 7) % 3)};
+    const Vec3 at{c.x + fx * std::max(0.0f, s.x - size.x - 2.0f), top + size.y * 0.5f,
+                  c.z + fz * std::max(0.0f, s.z - size.z - 2.0f)};
     Solid(out, at, size, (h >> 3) % 2 ? Vec4(0.62f, 0.64f, 0.66f, 1.0f) : Vec4(0.48f, 0.5f, 0.54f, 1.0f));
   }
 }
@@ -164,7 +169,8 @@ struct Faces {
       const Vec3 b = engine::Lerp(from, to, static_cast<float>(first + count) / static_cast<float>(columns));
       // Each piece starts at another column of the texture, so neighbouring buildings do not
       // light the same windows.
-      const int shift = static_cast<int>((seed + static_cast<unsigned>(p) * 7u) % static_cast<unsigned>(kWindowColumns - count + 1));
+      const int shift =
+          static_cast<int>((seed + static_cast<unsigned>(p) * 7u) % static_cast<unsigned>(kWindowColumns - count + 1));
       const float u0 = static_cast<float>(shift) / kWindowColumns;
       const float u1 = static_cast<float>(shift + count) / kWindowColumns;
       const float v1 = storeys * kCellPixels / static_cast<float>(kTextureSize);
@@ -185,12 +191,14 @@ void AddBuilding(Faces& faces, const Building& b) {
   faces.facade(ne, nw, h, {0, 0, 1}, colour, seed >> 8);
   faces.facade(nw, sw, h, {-1, 0, 0}, colour, seed >> 12);
   const Vec3 up{0, h, 0};
-  faces.quad(sw + up, se + up, ne + up, nw + up, engine::kUp, kPlainTexel, kPlainTexel, colour * Vec4(0.55f, 0.55f, 0.58f, 1.0f));
+  faces.quad(sw + up, se + up, ne + up, nw + up, engine::kUp, kPlainTexel, kPlainTexel,
+             colour * Vec4(0.55f, 0.55f, 0.58f, 1.0f));
 }
 
 void Paint(std::vector<uint8_t>& rgba, int x, int y, Vec4 c) {
   const size_t i = (static_cast<size_t>(y) * kTextureSize + static_cast<size_t>(x)) * 4;
-  for (int k = 0; k < 3; ++k) rgba[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+  for (int k = 0; k < 3; ++k)
+    rgba[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
   rgba[i + 3] = 255;
 }
 
@@ -198,8 +206,9 @@ void Paint(std::vector<uint8_t>& rgba, int x, int y, Vec4 c) {
 
 engine::MeshPtr GroundMesh(const CityLayout& layout) {
   engine::MeshBuilder out;
-  for (const Box& q : layout.quays) Solid(out, {q.center.x, (q.center.y - q.size.y * 0.5f + kQuayTop) * 0.5f, q.center.z},
-                                          {q.size.x, kQuayTop - (q.center.y - q.size.y * 0.5f), q.size.z}, kQuayStone);
+  for (const Box& q : layout.quays)
+    Solid(out, {q.center.x, (q.center.y - q.size.y * 0.5f + kQuayTop) * 0.5f, q.center.z},
+          {q.size.x, kQuayTop - (q.center.y - q.size.y * 0.5f), q.size.z}, kQuayStone);
   for (const Box& r : layout.roads) Flat(out, r, kRoadY, kAsphalt);
   for (const Box& s : layout.sidewalks) AddSidewalk(out, s);
   for (const Box& p : layout.parks) Flat(out, p, kParkY, kGrass);
@@ -210,7 +219,8 @@ engine::MeshPtr GroundMesh(const CityLayout& layout) {
   // Bridge railings: the low colliders that stand on the ground and are longer than a trunk.
   for (const Box& c : layout.colliders) {
     const float bottom = c.center.y - c.size.y * 0.5f;
-    if (std::abs(bottom) < 0.01f && c.size.y <= 1.5f && std::max(c.size.x, c.size.z) > 2.0f) Solid(out, c.center, c.size, kRailing);
+    if (std::abs(bottom) < 0.01f && c.size.y <= 1.5f && std::max(c.size.x, c.size.z) > 2.0f)
+      Solid(out, c.center, c.size, kRailing);
   }
   return out.build();
 }
@@ -248,7 +258,8 @@ engine::TexturePtr WindowTexture() {
         for (int x = 0; x < kCellPixels; ++x) {
           // The lowest row of each storey is the floor slab; windows sit between 3 and 13 across.
           const bool glass = window && x >= 3 && x < 13 && y >= 4 && y < 13;
-          Paint(rgba, col * kCellPixels + x, row * kCellPixels + y, glass ? pane : (y < 2 && window ? wall * 0.8f : wall));
+          Paint(rgba, col * kCellPixels + x, row * kCellPixels + y,
+                glass ? pane : (y < 2 && window ? wall * 0.8f : wall));
         }
       }
     }

@@ -5,10 +5,10 @@
 #include "Script/GUI/MainMenu.h"
 #include "Script/Language/Language.h"
 #include "Script/Player/Car.h"
-#include "content/Tuning.h"
 #include "content/Library.h"
 #include "content/SceneParts.h"
 #include "content/TextCodes.h"
+#include "content/Tuning.h"
 #include "content/Ui.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
@@ -70,7 +70,8 @@ void AddShowroom(engine::World& world) {
                                            engine::Material::create());
   GameObject& ring = world.create("TurntableRing");
   ring.transform().setPosition({0.0f, 0.03f, 0.0f});
-  auto& glow = ring.addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(6.0f, 0.06f, 40, ui::kAmber), engine::Material::create());
+  auto& glow = ring.addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(6.0f, 0.06f, 40, ui::kAmber),
+                                                       engine::Material::create());
   glow.sharedMaterial()->setUnlit(true);
 }
 
@@ -105,49 +106,65 @@ void AddCarSettings(engine::World& world, MainMenu& menu) {
 // A caption over a figure, the way every record and stat is shown.
 engine::Text& Stat(GameObject& parent, const std::string& name, int caption, const ui::Place& at, int size = 30) {
   GameObject& box = ui::Element(parent, name, at);
-  GameObject& label = ui::Element(box, name + "Caption", {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {at.size.x, 26}});
+  GameObject& label =
+      ui::Element(box, name + "Caption", {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {at.size.x, 26}});
   ui::AddLocalized(label, caption, 18, ui::kMuted);
-  GameObject& figure = ui::Element(box, name + "Figure", {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .size = {at.size.x, 40}});
+  GameObject& figure =
+      ui::Element(box, name + "Figure", {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .size = {at.size.x, 40}});
   return ui::AddFigure(figure, "0", size, ui::kWhite);
 }
 
 void AddTopBar(GameObject& canvas, MainMenu& menu) {
   GameObject& bar = ui::Element(canvas, "TopBar", {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {1280, 86}});
   ui::AddImage(bar, ui::kPanel);
-  GameObject& coins = ui::Element(bar, "Coins", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {24, 0}, .size = {200, 60}});
+  GameObject& coins =
+      ui::Element(bar, "Coins", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {24, 0}, .size = {200, 60}});
   ui::AddPanel(coins, ui::kPanelLight);
   GameObject& coin = ui::Element(coins, "CoinIcon", {.anchor = {0, 0.5f}, .position = {32, 0}, .size = {42, 42}});
   ui::AddImage(coin, ui::kWhite, engine::Sprites::coin());
-  GameObject& balance = ui::Element(coins, "CoinNumber", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {64, 0}, .size = {130, 44}});
+  GameObject& balance = ui::Element(coins, "CoinNumber",
+                                    {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {64, 0}, .size = {130, 44}});
   menu.CoinNumberText = &ui::AddFigure(balance, "0", 32, ui::kAmber);
   menu.CoinNumberText->alignment = engine::TextAnchor::MiddleLeft;
   GameObject& name = ui::Element(bar, "Logo", {.size = {300, 60}});
   ui::AddFigure(name, "SIREN CITY", 40, ui::kWhite);
-  menu.MenuBestScore = &Stat(bar, "BestScore", kTextBestScore, {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-210, 0}, .size = {170, 70}});
-  menu.MenuBestRecord = &Stat(bar, "BestTime", kTextBestTime, {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-24, 0}, .size = {170, 70}});
+  menu.MenuBestScore = &Stat(bar, "BestScore", kTextBestScore,
+                             {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-210, 0}, .size = {170, 70}});
+  menu.MenuBestRecord = &Stat(bar, "BestTime", kTextBestTime,
+                              {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-24, 0}, .size = {170, 70}});
 }
 
 void AddCarPanel(GameObject& canvas, MainMenu& menu) {
-  GameObject& panel = ui::Element(canvas, "CarPanel", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {560, 170}});
+  GameObject& panel = ui::Element(canvas, "CarPanel",
+                                  {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {560, 170}});
   ui::AddPanel(panel, ui::kPanel);
-  GameObject& garage = ui::Element(panel, "GarageCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {300, 24}});
+  GameObject& garage = ui::Element(panel, "GarageCaption",
+                                   {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {300, 24}});
   ui::AddLocalized(garage, kTextGarage, 18, ui::kMuted);
-  GameObject& name = ui::Element(panel, "CarName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {400, 50}});
+  GameObject& name =
+      ui::Element(panel, "CarName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {400, 50}});
   menu.PlayersNamesText = &ui::AddFigure(name, "", 40, ui::kWhite);
-  menu.PlayersSpeedText = &Stat(panel, "Speed", kTextSpeed, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {30, 18}, .size = {130, 70}});
-  menu.PlayersPowerText = &Stat(panel, "Power", kTextPower, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {170, 18}, .size = {130, 70}});
+  menu.PlayersSpeedText =
+      &Stat(panel, "Speed", kTextSpeed, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {30, 18}, .size = {130, 70}});
+  menu.PlayersPowerText =
+      &Stat(panel, "Power", kTextPower, {.anchor = {0, 0}, .pivot = {0, 0}, .position = {170, 18}, .size = {130, 70}});
 
-  GameObject& buy = ui::Element(panel, "BuyButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 22}, .size = {200, 64}});
+  GameObject& buy =
+      ui::Element(panel, "BuyButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 22}, .size = {200, 64}});
   ui::AddButton(buy, ui::kGreen, -1, 0, Call<&MainMenu::BuyPlayer>(menu));
-  GameObject& buyCaption = ui::Element(buy, "BuyCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {190, 28}});
+  GameObject& buyCaption =
+      ui::Element(buy, "BuyCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {190, 28}});
   ui::AddLocalized(buyCaption, kTextBuy, 24, ui::kWhite);
-  GameObject& price = ui::Element(buy, "Price", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {14, 4}, .size = {120, 30}});
+  GameObject& price =
+      ui::Element(buy, "Price", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {14, 4}, .size = {120, 30}});
   menu.PlayersPrice = &ui::AddFigure(price, "0", 24, ui::kAmber);
-  GameObject& coin = ui::Element(buy, "PriceCoin", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {-50, 6}, .size = {26, 26}});
+  GameObject& coin =
+      ui::Element(buy, "PriceCoin", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {-50, 6}, .size = {26, 26}});
   ui::AddImage(coin, ui::kWhite, engine::Sprites::coin());
   menu.PlayersBuyBTN = &buy;
 
-  GameObject& select = ui::Element(panel, "SelectButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 22}, .size = {200, 64}});
+  GameObject& select =
+      ui::Element(panel, "SelectButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 22}, .size = {200, 64}});
   ui::AddButton(select, ui::kSirenBlue, kTextSelect, 28, Call<&MainMenu::SelectPlayer>(menu));
   menu.PlayerSelected = &select;
 }
@@ -165,17 +182,20 @@ void AddSideButtons(GameObject& canvas, MainMenu& menu) {
                         {"AchievementButton", kTextAchievements, Call<&MainMenu::Achievement>(menu)}};
   float y = -130.0f;
   for (const Side& s : left) {
-    GameObject& b = ui::Element(canvas, s.name, {.anchor = {0, 1}, .pivot = {0, 1}, .position = {24, y}, .size = {290, 56}});
+    GameObject& b =
+        ui::Element(canvas, s.name, {.anchor = {0, 1}, .pivot = {0, 1}, .position = {24, y}, .size = {290, 56}});
     ui::AddButton(b, ui::kPanelLight, s.caption, 22, s.onClick);
     y -= 68.0f;
   }
   y = -130.0f;
   for (const Side& s : right) {
-    GameObject& b = ui::Element(canvas, s.name, {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-24, y}, .size = {250, 56}});
+    GameObject& b =
+        ui::Element(canvas, s.name, {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-24, y}, .size = {250, 56}});
     ui::AddButton(b, ui::kPanelLight, s.caption, 22, s.onClick);
     y -= 68.0f;
   }
-  GameObject& play = ui::Element(canvas, "PlayButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-40, 40}, .size = {260, 110}});
+  GameObject& play =
+      ui::Element(canvas, "PlayButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-40, 40}, .size = {260, 110}});
   ui::AddButton(play, ui::kAmber, kTextPlay, 48, Call<&MainMenu::GoTOModeSelect>(menu));
 }
 
@@ -204,9 +224,11 @@ void AddBackdrop(GameObject& canvas, MainMenu& menu) {
 
 void AddModeCard(GameObject& parent, MainMenu& menu, int type, float x) {
   const bool hunt = type == 0;
-  GameObject& card = ui::Element(parent, hunt ? "SearchAndDestroyButton" : "SurvivalButton", {.position = {x, -10}, .size = {380, 250}});
+  GameObject& card = ui::Element(parent, hunt ? "SearchAndDestroyButton" : "SurvivalButton",
+                                 {.position = {x, -10}, .size = {380, 250}});
   ui::AddButton(card, hunt ? ui::kSirenRed : ui::kSirenBlue, -1, 0, Call<&MainMenu::GoToGame>(menu, type));
-  GameObject& title = ui::Element(card, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {360, 50}});
+  GameObject& title =
+      ui::Element(card, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {360, 50}});
   ui::AddLocalized(title, hunt ? kTextSearchAndDestroy : kTextSurvival, 36, ui::kWhite);
   GameObject& about = ui::Element(card, "About", {.position = {0, -30}, .size = {360, 40}});
   ui::AddLocalized(about, hunt ? kTextSearchAndDestroyAbout : kTextSurvivalAbout, 15, ui::kWhite);
@@ -218,11 +240,13 @@ void AddModeSelect(GameObject& canvas, MainMenu& menu) {
   auto& animator = AddAnimator(panel);
   animator.addState("Back", Fade(0.45f, 1.0f, 0.0f, 0.6f));
   animator.addState("Out", Fade(0.5f, 1.0f, 0.0f, 1.3f));
-  GameObject& title = ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {600, 50}});
+  GameObject& title =
+      ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {600, 50}});
   ui::AddLocalized(title, kTextChooseMode, 36, ui::kAmber);
   AddModeCard(panel, menu, 0, -205.0f);
   AddModeCard(panel, menu, 1, 205.0f);
-  GameObject& back = ui::Element(panel, "BackButton", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {200, 52}});
+  GameObject& back = ui::Element(panel, "BackButton",
+                                 {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {200, 52}});
   ui::AddButton(back, ui::kPanelLight, kTextBack, 24, Call<&MainMenu::ModeSelectBack>(menu));
   panel.setActive(false);
   menu.ModeSelectMenu = &panel;
@@ -244,10 +268,12 @@ void LanguageName(GameObject& caption, int language) {
 void AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = ui::Element(canvas, "SettingMenu", {.size = {860, 520}});
   ui::AddPanel(panel, ui::kPanel);
-  GameObject& title = ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {500, 50}});
+  GameObject& title =
+      ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {500, 50}});
   ui::AddLocalized(title, kTextSettings, 36, ui::kAmber);
 
-  GameObject& sound = ui::Element(panel, "VoiceBTN", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -84}, .size = {300, 64}});
+  GameObject& sound = ui::Element(panel, "VoiceBTN",
+                                  {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -84}, .size = {300, 64}});
   // The menu paints this button white when sound is on and half-transparent when off.
   ui::AddButton(sound, ui::kWhite, -1, 0, Call<&MainMenu::VoiceBtn>(menu));
   menu.VoiceBTN = sound.getComponent<engine::Image>();
@@ -256,12 +282,14 @@ void AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& soundCaption = ui::Element(sound, "SoundCaption", {.position = {24, 0}, .size = {220, 40}});
   ui::AddLocalized(soundCaption, kTextSoundOn, 24, ui::kPanel);
 
-  GameObject& languages = ui::Element(panel, "LanguageCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -164}, .size = {400, 34}});
+  GameObject& languages = ui::Element(
+      panel, "LanguageCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -164}, .size = {400, 34}});
   ui::AddLocalized(languages, kTextLanguage, 22, ui::kMuted);
   for (int i = 0; i < kLanguages; ++i) {
     const float x = -300.0f + static_cast<float>(i % 4) * 200.0f;
     const float y = -220.0f - static_cast<float>(i / 4) * 70.0f;
-    GameObject& b = ui::Element(panel, "LanguageButton" + std::to_string(i), {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {x, y}, .size = {180, 54}});
+    GameObject& b = ui::Element(panel, "LanguageButton" + std::to_string(i),
+                                {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {x, y}, .size = {180, 54}});
     ui::AddButton(b, ui::kPanelLight, -1, 0, Call<&MainMenu::LanguageBtn>(menu, i));
     LanguageName(ui::Element(b, "LanguageButtonText", {.size = {176, 50}}), i);
     auto& outline = b.addComponent<engine::Outline>();
@@ -270,7 +298,8 @@ void AddSettings(GameObject& canvas, MainMenu& menu) {
     outline.setEnabled(false);
     menu.LanguageBtns.push_back(&outline);
   }
-  GameObject& close = ui::Element(panel, "CloseButton", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {200, 52}});
+  GameObject& close = ui::Element(panel, "CloseButton",
+                                  {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {200, 52}});
   ui::AddButton(close, ui::kPanelLight, kTextBack, 24, Call<&MainMenu::SettingClose>(menu));
   panel.setActive(false);
   menu.SettingMenu = &panel;

@@ -26,7 +26,7 @@ using engine::Image;
 using engine::Vec2;
 using engine::Vec4;
 
-constexpr float kStarTile = 128.0f;      // the strip's width grows by one tile per destroyed enemy
+constexpr float kStarTile = 128.0f;       // the strip's width grows by one tile per destroyed enemy
 constexpr float kStarStripScale = 0.32f;  // shown at a third of that size
 constexpr float kStartTextSeconds = 2.5f;
 constexpr float kBannerSeconds = 5.0f;
@@ -39,7 +39,8 @@ std::function<void()> Call(MenuManager& menu) {
 }
 
 Image& Medal(GameObject& parent, const std::string& name, engine::Medal kind, float align) {
-  GameObject& element = ui::Element(parent, name, {.anchor = {align, 0.5f}, .pivot = {align, 0.5f}, .size = {kStarTile, kStarTile}});
+  GameObject& element =
+      ui::Element(parent, name, {.anchor = {align, 0.5f}, .pivot = {align, 0.5f}, .size = {kStarTile, kStarTile}});
   Image& image = ui::AddImage(element, ui::kWhite, engine::Sprites::medal(kind));
   image.setEnabled(false);
   return image;
@@ -55,10 +56,12 @@ struct MedalRow {
 
 // A star strip and the four medals in one place: the strip repeats the 128 x 128 star.
 // `align` 0 grows the strip from the row's left edge (the HUD), 0.5 from its centre (game over).
-MedalRow Medals(GameObject& parent, const std::string& name, const ui::Place& at, float scale, bool stripOn, float align) {
+MedalRow Medals(GameObject& parent, const std::string& name, const ui::Place& at, float scale, bool stripOn,
+                float align) {
   GameObject& row = ui::Element(parent, name, at);
   row.getComponent<engine::RectTransform>()->scale = Vec2(scale);
-  GameObject& strip = ui::Element(row, name + "Stars", {.anchor = {align, 0.5f}, .pivot = {align, 0.5f}, .size = {0, kStarTile}});
+  GameObject& strip =
+      ui::Element(row, name + "Stars", {.anchor = {align, 0.5f}, .pivot = {align, 0.5f}, .size = {0, kStarTile}});
   Image& stars = ui::AddImage(strip, ui::kAmber, engine::Sprites::star());
   stars.type = Image::Type::Tiled;
   stars.setEnabled(stripOn);
@@ -69,25 +72,32 @@ MedalRow Medals(GameObject& parent, const std::string& name, const ui::Place& at
 }
 
 void AddScoreBox(GameObject& play, GamePlay& controller, int gameType) {
-  GameObject& box = ui::Element(play, "ScoreBox", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {220, 84}});
+  GameObject& box =
+      ui::Element(play, "ScoreBox", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {220, 84}});
   ui::AddPanel(box, ui::kPanel);
-  GameObject& caption = ui::Element(box, "ScoreCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {200, 26}});
+  GameObject& caption = ui::Element(box, "ScoreCaption",
+                                    {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {200, 26}});
   ui::AddLocalized(caption, gameType == 1 ? kTextTime : kTextScore, 18, ui::kMuted);
-  GameObject& score = ui::Element(box, "ScoreText", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {200, 50}});
+  GameObject& score =
+      ui::Element(box, "ScoreText", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {200, 50}});
   controller.ScoreText = &ui::AddFigure(score, gameType == 1 ? "0:00" : "0", 42, ui::kWhite);
 }
 
 void AddStatus(GameObject& play, GamePlay& controller) {
-  GameObject& panel = ui::Element(play, "Status", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {16, -12}, .size = {300, 96}});
+  GameObject& panel =
+      ui::Element(play, "Status", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {16, -12}, .size = {300, 96}});
   ui::AddPanel(panel, ui::kPanel);
   GameObject& coin = ui::Element(panel, "CoinIcon", {.anchor = {0, 1}, .position = {34, -28}, .size = {36, 36}});
   ui::AddImage(coin, ui::kWhite, engine::Sprites::coin());
-  GameObject& coins = ui::Element(panel, "CoinNumber", {.anchor = {0, 1}, .pivot = {0, 0.5f}, .position = {62, -28}, .size = {200, 36}});
+  GameObject& coins = ui::Element(panel, "CoinNumber",
+                                  {.anchor = {0, 1}, .pivot = {0, 0.5f}, .position = {62, -28}, .size = {200, 36}});
   controller.CoinNumberText = &ui::AddFigure(coins, "0", 28, ui::kAmber);
   controller.CoinNumberText->alignment = engine::TextAnchor::MiddleLeft;
-  GameObject& frame = ui::Element(panel, "HealthFrame", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {14, 16}, .size = {272, 26}});
+  GameObject& frame =
+      ui::Element(panel, "HealthFrame", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {14, 16}, .size = {272, 26}});
   ui::AddImage(frame, {0.0f, 0.0f, 0.0f, 0.6f});
-  GameObject& bar = ui::Element(frame, "HealthBar", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {3, 0}, .size = {266, 20}});
+  GameObject& bar =
+      ui::Element(frame, "HealthBar", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {3, 0}, .size = {266, 20}});
   Image& health = ui::AddImage(bar, {0.3f, 0.85f, 0.35f, 1.0f});
   health.type = Image::Type::Filled;
   controller.PlayerHealthBar = &health;
@@ -114,16 +124,21 @@ MyJoystick& Stick(GameObject& play, const std::string& name, const ui::Place& at
 }
 
 void AddSticks(GameObject& play) {
-  Stick(play, "MoveStick", {.anchor = {0, 0}, .pivot = {1, 0}, .position = {290, 30}, .size = {250, 250}}, ui::kWhite, false);
-  Stick(play, "ShootStick", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-40, 40}, .size = {200, 200}}, ui::kSirenRed, true);
+  Stick(play, "MoveStick", {.anchor = {0, 0}, .pivot = {1, 0}, .position = {290, 30}, .size = {250, 250}}, ui::kWhite,
+        false);
+  Stick(play, "ShootStick", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-40, 40}, .size = {200, 200}},
+        ui::kSirenRed, true);
 }
 
 GameObject& Banner(GameObject& play, const std::string& name, int title, int hint, Vec4 colour) {
-  GameObject& banner = ui::Element(play, name, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -104}, .size = {460, 70}});
+  GameObject& banner =
+      ui::Element(play, name, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -104}, .size = {460, 70}});
   ui::AddPanel(banner, colour * Vec4(1, 1, 1, 0.85f));
-  GameObject& head = ui::Element(banner, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {440, 34}});
+  GameObject& head =
+      ui::Element(banner, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {440, 34}});
   ui::AddLocalized(head, title, 26, ui::kWhite);
-  GameObject& line = ui::Element(banner, "Hint", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {440, 26}});
+  GameObject& line =
+      ui::Element(banner, "Hint", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {440, 26}});
   ui::AddLocalized(line, hint, 17, ui::kWhite);
   // The mode's banner tells the goal at the start, then clears the view of the street.
   banner.addComponent<TimedObjectDestructor>().timeOut = kBannerSeconds;
@@ -138,9 +153,11 @@ void AddMessages(GameObject& play, GamePlay& controller) {
   start.addComponent<TimedObjectDestructor>().timeOut = kStartTextSeconds;
   start.setActive(false);
   controller.StartText = &start;
-  controller.SearchAndDestroyText = &Banner(play, "SearchAndDestroyText", kTextSearchAndDestroy, kTextDestroyMarked, ui::kSirenRed);
+  controller.SearchAndDestroyText =
+      &Banner(play, "SearchAndDestroyText", kTextSearchAndDestroy, kTextDestroyMarked, ui::kSirenRed);
   controller.SurvivalText = &Banner(play, "SurvivalText", kTextSurvival, kTextSurvive, ui::kSirenBlue);
-  GameObject& hint = ui::Element(play, "ShootingTutorial", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-20, 260}, .size = {420, 60}});
+  GameObject& hint = ui::Element(play, "ShootingTutorial",
+                                 {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-20, 260}, .size = {420, 60}});
   ui::AddPanel(hint, ui::kPanel);
   GameObject& text = ui::Element(hint, "Text", {.size = {400, 50}});
   ui::AddLocalized(text, kTextHoldFire, 24, ui::kAmber);
@@ -165,14 +182,17 @@ GameObject& Panel(GameObject& canvas, const std::string& name, int title, Vec2 s
   ui::AddImage(cover, {0.0f, 0.0f, 0.03f, 0.6f});
   GameObject& panel = ui::Element(cover, name + "Panel", {.size = size});
   ui::AddPanel(panel, ui::kPanel);
-  GameObject& head = ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {size.x - 40, 60}});
+  GameObject& head = ui::Element(
+      panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {size.x - 40, 60}});
   ui::AddLocalized(head, title, 48, ui::kAmber);
   cover.setActive(false);
   return panel;
 }
 
-void PanelButton(GameObject& panel, const std::string& name, int caption, Vec4 colour, float y, std::function<void()> onClick) {
-  GameObject& b = ui::Element(panel, name, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, y}, .size = {320, 62}});
+void PanelButton(GameObject& panel, const std::string& name, int caption, Vec4 colour, float y,
+                 std::function<void()> onClick) {
+  GameObject& b =
+      ui::Element(panel, name, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, y}, .size = {320, 62}});
   ui::AddButton(b, colour, caption, 28, std::move(onClick));
 }
 
@@ -186,15 +206,20 @@ void AddPauseMenu(GameObject& canvas, MenuManager& menu) {
 
 void AddGameOverMenu(GameObject& canvas, MenuManager& menu, int gameType) {
   GameObject& panel = Panel(canvas, "GameOverMenu", kTextGameOver, {560, 560});
-  GameObject& caption = ui::Element(panel, "ResultCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -92}, .size = {400, 30}});
+  GameObject& caption = ui::Element(panel, "ResultCaption",
+                                    {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -92}, .size = {400, 30}});
   ui::AddLocalized(caption, gameType == 1 ? kTextTime : kTextScore, 22, ui::kMuted);
-  GameObject& result = ui::Element(panel, "OverTimeRecord", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -122}, .size = {400, 70}});
+  GameObject& result = ui::Element(panel, "OverTimeRecord",
+                                   {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -122}, .size = {400, 70}});
   menu.OverTimeRecord = &ui::AddFigure(result, "0", 64, ui::kWhite);
   menu.OverTimeRecord->setEnabled(false);
-  GameObject& record = ui::Element(panel, "NewRecord", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -196}, .size = {400, 36}});
+  GameObject& record = ui::Element(panel, "NewRecord",
+                                   {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -196}, .size = {400, 36}});
   menu.NewRecord = &ui::AddLocalized(record, kTextNewRecord, 30, ui::kAmber);
   menu.NewRecord->setEnabled(false);
-  MedalRow over = Medals(panel, "OverMedals", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -236}, .size = {800, kStarTile}}, 0.5f, false, 0.5f);
+  MedalRow over = Medals(panel, "OverMedals",
+                         {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -236}, .size = {800, kStarTile}},
+                         0.5f, false, 0.5f);
   menu.OverStarImage = over.stars;
   menu.OverBronzeImage = over.bronze;
   menu.OverSilverImage = over.silver;
@@ -215,14 +240,16 @@ MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameTy
   menu.PlayMenu = &play;
   AddScoreBox(play, controller, gameType);
   AddStatus(play, controller);
-  MedalRow medals = Medals(play, "Medals", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {20, -116}, .size = {800, kStarTile}},
-                           kStarStripScale, true, 0.0f);
+  MedalRow medals =
+      Medals(play, "Medals", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {20, -116}, .size = {800, kStarTile}},
+             kStarStripScale, true, 0.0f);
   menu.StarImage = medals.stars;
   menu.BronzeImage = medals.bronze;
   menu.SilverImage = medals.silver;
   menu.GoldImage = medals.gold;
   menu.PlatinumImage = medals.platinum;
-  GameObject& pause = ui::Element(play, "PauseButton", {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-16, -12}, .size = {72, 72}});
+  GameObject& pause =
+      ui::Element(play, "PauseButton", {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-16, -12}, .size = {72, 72}});
   ui::AddButton(pause, ui::kPanel, -1, 0, Call<&MenuManager::Pause>(menu));
   GameObject& icon = ui::Element(pause, "PauseIcon", {.size = {40, 40}});
   ui::AddImage(icon, ui::kWhite, engine::Sprites::pauseIcon()).raycastTarget = false;

@@ -116,7 +116,8 @@ void AddTraffic(engine::World& world, NpcController& npcs, const CityLayout& lay
     waypoint.CarsPrefabs = Pointers(kinds);
     for (size_t slot = 0; slot < route.startPoints.size() && !kinds.empty(); ++slot) {
       Placement at = TrafficSlotCar(route, static_cast<int>(slot));
-      GameObject& car = world.instantiate(kinds[static_cast<size_t>(placed++) % kinds.size()], at.position, Facing(at.yaw));
+      GameObject& car =
+          world.instantiate(kinds[static_cast<size_t>(placed++) % kinds.size()], at.position, Facing(at.yaw));
       waypoint.CurrentCars.push_back(&car);
       npcs.NPCs.push_back(&car);
       npcs.Distances.push_back(kActivationRadius);

@@ -28,8 +28,10 @@ void AddManagers(engine::World& world, const SceneSettings& settings) {
 
 // Two light bars, red and blue, either side of the name: the game's mark.
 void AddSirenBars(engine::GameObject& parent) {
-  for (auto [name, x, colour] : {std::tuple{"RedLamp", -330.0f, ui::kSirenRed}, std::tuple{"BlueLamp", 330.0f, ui::kSirenBlue}}) {
-    engine::GameObject& glow = ui::Element(parent, std::string(name) + "Glow", {.position = {x, 60}, .size = {150, 150}});
+  for (auto [name, x, colour] :
+       {std::tuple{"RedLamp", -330.0f, ui::kSirenRed}, std::tuple{"BlueLamp", 330.0f, ui::kSirenBlue}}) {
+    engine::GameObject& glow =
+        ui::Element(parent, std::string(name) + "Glow", {.position = {x, 60}, .size = {150, 150}});
     ui::AddImage(glow, colour * engine::Vec4(1, 1, 1, 0.25f), engine::Sprites::circle());
     engine::GameObject& lamp = ui::Element(parent, name, {.position = {x, 60}, .size = {70, 70}});
     ui::AddImage(lamp, colour, engine::Sprites::circle());

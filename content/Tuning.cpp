@@ -186,7 +186,8 @@ std::vector<T> ReadList(const json& root, const char* key, size_t fewest, size_t
   if (it == root.end()) return complain("missing"), out;
   if (!it->is_array()) return complain("must be a list"), out;
   if (it->size() < fewest || it->size() > most) {
-    std::string count = fewest == most ? std::to_string(fewest) : std::to_string(fewest) + " to " + std::to_string(most);
+    std::string count =
+        fewest == most ? std::to_string(fewest) : std::to_string(fewest) + " to " + std::to_string(most);
     return complain("must hold " + count + " entries, not " + std::to_string(it->size())), out;
   }
   for (size_t i = 0; i < it->size(); ++i) {

@@ -22,7 +22,7 @@ struct Handling {
   float forwardGrip = 1.2f;
   float sideGrip = 1.6f;
   float rearSideGrip = 1.0f;  ///< less than the front's, so a hard turn at speed swings the tail out
-  float slide = 0.9f;  ///< what a tyre still gives, as a share of its grip, once it slides
+  float slide = 0.9f;         ///< what a tyre still gives, as a share of its grip, once it slides
   float downforce = 60.0f;
 };
 
@@ -78,8 +78,8 @@ struct ParkedKind {
 
 struct Tuning {
   Handling handling;
-  std::vector<GarageCar> garage;  ///< garage order; car 0 is free
-  std::vector<PoliceKind> police; ///< the standard car, then the heavy one
+  std::vector<GarageCar> garage;   ///< garage order; car 0 is free
+  std::vector<PoliceKind> police;  ///< the standard car, then the heavy one
   std::vector<EnemyKind> enemies;
   std::vector<EnemyKind> enemiesHard;
   std::vector<TrafficKind> traffic;

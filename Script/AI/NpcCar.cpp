@@ -34,7 +34,8 @@ engine::Vec3 NpcCar::BodyPosition() const { return Body ? Body->position() : tra
 void NpcCar::OnFrame() {
   if (Death) return;
   float dt = engine::Time::delta();
-  transform().setPosition(transform().position() + transform().rotation() * engine::Vec3(0, 0, -Speed * stopSpeed * dt));
+  transform().setPosition(transform().position() +
+                          transform().rotation() * engine::Vec3(0, 0, -Speed * stopSpeed * dt));
   float target = (Stop || wait) ? 0.0f : 1.0f;
   stopSpeed += (target - stopSpeed) * engine::Clamp01(dt * kPaceEasing);
   if (Stop || wait) return;

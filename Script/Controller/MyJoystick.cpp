@@ -49,7 +49,8 @@ void MyJoystick::OnPointerUp(const engine::PointerEvent&) {
 
 void MyJoystick::OnFrame() {
   if (AutoShoot) return;
-  engine::Vec3 d = engine::Length(LastInputVector) > 0.00001f ? engine::Normalized(LastInputVector) : engine::Vec3(0.0f);
+  engine::Vec3 d =
+      engine::Length(LastInputVector) > 0.00001f ? engine::Normalized(LastInputVector) : engine::Vec3(0.0f);
   float goal = std::atan2(d.z, d.x) * engine::kRad2Deg - 90.0f;
   float t = engine::Clamp01(engine::Time::delta() * SmoothFolow);
   auto* direction = RectOf(JoyRotate);

@@ -28,7 +28,8 @@ void MyJoystickSide::OnDrag(const engine::PointerEvent& e) {
 void MyJoystickSide::OnPointerUp(const engine::PointerEvent&) {
   inputVector = engine::Vec3(0.0f);
   if (joystickImg) {
-    if (auto* knob = joystickImg->gameObject().getComponent<engine::RectTransform>()) knob->anchoredPosition = {0.0f, 0.0f};
+    if (auto* knob = joystickImg->gameObject().getComponent<engine::RectTransform>())
+      knob->anchoredPosition = {0.0f, 0.0f};
   }
   inShoot = false;
 }

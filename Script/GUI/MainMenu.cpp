@@ -132,7 +132,8 @@ void MainMenu::MoveCarousel() {
   } else {
     PlayerControllerPos = -static_cast<float>(PlayerSelectNumber * CharacterSpace);
   }
-  PlayerControllerPos = engine::Clamp(PlayerControllerPos, static_cast<float>((1 - CharacterLimit) * CharacterSpace), 0.0f);
+  PlayerControllerPos =
+      engine::Clamp(PlayerControllerPos, static_cast<float>((1 - CharacterLimit) * CharacterSpace), 0.0f);
   if (!PlayersMenuRect) return;
   float x = PlayersMenuRect->position().x;
   x += (PlayerControllerPos - x) * engine::Clamp01(10.0f * engine::Time::delta());
@@ -177,7 +178,8 @@ void MainMenu::RefreshMaterial() {
     if (!Players[i]) continue;
     engine::Vec4 tint = Prefs::GetInt(CarKey(static_cast<int>(i))) >= 1 ? kOwned : kNotOwned;
     for (size_t part = 0; part < 2 && part < Players[i]->childCount(); ++part) {
-      if (auto* r = Players[i]->child(part).gameObject().getComponent<engine::MeshRenderer>()) r->material().setColor(tint);
+      if (auto* r = Players[i]->child(part).gameObject().getComponent<engine::MeshRenderer>())
+        r->material().setColor(tint);
     }
   }
 }

@@ -40,9 +40,18 @@ void MenuManager::MedalManager() {
   Enable(StarImage, false);
   switch (level) {
     case 8: Enable(BronzeImage, true); break;
-    case 9: Enable(BronzeImage, false); Enable(SilverImage, true); break;
-    case 10: Enable(SilverImage, false); Enable(GoldImage, true); break;
-    case 11: Enable(GoldImage, false); Enable(PlatinumImage, true); break;
+    case 9:
+      Enable(BronzeImage, false);
+      Enable(SilverImage, true);
+      break;
+    case 10:
+      Enable(SilverImage, false);
+      Enable(GoldImage, true);
+      break;
+    case 11:
+      Enable(GoldImage, false);
+      Enable(PlatinumImage, true);
+      break;
     default: break;
   }
 }

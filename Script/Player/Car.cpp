@@ -71,7 +71,8 @@ void Car::SetUpEffects() {
   } else {
     skidParticles->stop();
   }
-  if (!skidTrailsDetachedParent) skidTrailsDetachedParent = &engine::Objects::Create("Skid Trails - Detached").transform();
+  if (!skidTrailsDetachedParent)
+    skidTrailsDetachedParent = &engine::Objects::Create("Skid Trails - Detached").transform();
 }
 
 engine::AudioSource* Car::SetUpEngineAudioSource(const std::shared_ptr<const engine::AudioClip>& clip) {
@@ -171,7 +172,8 @@ void Car::Brakes(int move) {
   }
   if (move != 0) return;
   float dt = engine::Time::fixedDelta();
-  m_Rigidbody->setVelocity(engine::SmoothDamp(m_Rigidbody->velocity(), Vec3(0.0f), BreakVelocity, BreakFactor * dt, dt));
+  m_Rigidbody->setVelocity(
+      engine::SmoothDamp(m_Rigidbody->velocity(), Vec3(0.0f), BreakVelocity, BreakFactor * dt, dt));
 }
 
 void Car::CapSpeed() {
@@ -228,7 +230,8 @@ void Car::Die() {
   if (m_Rigidbody) m_Rigidbody->addForce(engine::kUp * kWreckThrow);
   if (CarModel) CarModel->material().setMainTexture(BurnTexture);
   if (Weapon) {
-    if (auto* turret = Weapon->gameObject().getComponent<engine::MeshRenderer>()) turret->material().setMainTexture(BurnTexture);
+    if (auto* turret = Weapon->gameObject().getComponent<engine::MeshRenderer>())
+      turret->material().setMainTexture(BurnTexture);
   }
   for (auto& wheel : m_WheelColliders) {
     if (wheel) wheel->setEnabled(false);

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 
 #include "Script/Manager/GamePlay.h"
 #include "bench/DrawFigures.h"
@@ -46,7 +46,10 @@ void BM_LoadPlayScene(benchmark::State& state) {
   state.counters["first_load_ms"] = first * 1000.0;
 }
 BENCHMARK(BM_LoadPlayScene)
-    ->ArgsProduct({{bench::kSearchAndDestroy, bench::kSurvival}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    ->ArgsProduct({{bench::kSearchAndDestroy, bench::kSurvival}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // Game seconds per wall second of a whole bot game, from the start-up scene to far past level 10,
 // started as a first start is (a fresh engine and data directory, the shipped mesh), with
@@ -76,7 +79,9 @@ void BM_BotGame(benchmark::State& state) {
 }
 BENCHMARK(BM_BotGame)
     ->ArgsProduct({{bench::kSearchAndDestroy, bench::kSurvival}, {1, 2}})
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 // Heap allocations per frame in steady play: the last five minutes of a fifteen-minute bot game,
 // when every pool has met the peak that the chase reaches.
@@ -87,11 +92,16 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
     game.play(10.0 * 60.0);
     const uint64_t allocations = bench::AllocationCount();
     game.play(5.0 * 60.0);
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocations) / (5.0 * 60.0 * 60.0);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocations) / (5.0 * 60.0 * 60.0);
     state.counters["level"] = GamePlay::Level;
   }
 }
-BENCHMARK(BM_SteadyPlayAllocations)->Arg(bench::kSearchAndDestroy)->Arg(bench::kSurvival)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SteadyPlayAllocations)
+    ->Arg(bench::kSearchAndDestroy)
+    ->Arg(bench::kSurvival)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // Run it alone (--benchmark_filter=BM_LongGame) so the peak is this game's own.
 void BM_LongGame(benchmark::State& state) {

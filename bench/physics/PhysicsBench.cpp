@@ -15,8 +15,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kGrid = 20;        // 20 x 20 blocks
-constexpr float kSpacing = 12;   // block pitch; the streets run between
+constexpr int kGrid = 20;       // 20 x 20 blocks
+constexpr float kSpacing = 12;  // block pitch; the streets run between
 constexpr int kVehicles = 60, kWheeled = 20, kBullets = 40;
 
 struct City {
@@ -51,8 +51,8 @@ struct City {
     car.addComponent<BoxCollider>().setSize({2, 1, 4});
     if (v >= kWheeled) return;
     body.setCenterOfMass({0, -0.3f, 0});
-    for (Vec3 w : {Vec3(-0.9f, -0.2f, 1.5f), Vec3(0.9f, -0.2f, 1.5f), Vec3(-0.9f, -0.2f, -1.5f),
-                   Vec3(0.9f, -0.2f, -1.5f)}) {
+    for (Vec3 w :
+         {Vec3(-0.9f, -0.2f, 1.5f), Vec3(0.9f, -0.2f, 1.5f), Vec3(-0.9f, -0.2f, -1.5f), Vec3(0.9f, -0.2f, -1.5f)}) {
       GameObject& wheel = engine.world().create("wheel", &car.transform());
       wheel.transform().setLocalPosition(w);
       wheels.push_back(&wheel.addComponent<WheelCollider>());

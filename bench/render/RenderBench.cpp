@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "bench/DrawFigures.h"
@@ -33,11 +33,13 @@ struct Layout {
 
 // The play city is 40 x 40 cells of 16 units centred on the origin; the follow camera looks at
 // the car from 62 up and 24 behind with a 36 degree view, under the evening sun.
-const Layout kCity{50, 640.0f / 50.0f, {0.0f, 62.0f, -24.0f}, {0.0f, -62.0f, 24.0f}, 36.0f,
-                   engine::FromEuler(50.0f, 60.0f, 0.0f), 160.0f};
+const Layout kCity{
+    50,    640.0f / 50.0f, {0.0f, 62.0f, -24.0f}, {0.0f, -62.0f, 24.0f}, 36.0f, engine::FromEuler(50.0f, 60.0f, 0.0f),
+    160.0f};
 // Every object in view and in the shadow map: a packed car park seen from high above.
-const Layout kAllInView{50, 3.0f, {0.0f, 130.0f, -110.0f}, {0.0f, -130.0f, 110.0f}, 60.0f,
-                        engine::LookRotation({0.3f, -1.0f, 0.4f}), 240.0f};
+const Layout kAllInView{
+    50,    3.0f, {0.0f, 130.0f, -110.0f}, {0.0f, -130.0f, 110.0f}, 60.0f, engine::LookRotation({0.3f, -1.0f, 0.4f}),
+    240.0f};
 
 void AddObjects(engine::World& world, const Layout& layout) {
   std::vector<engine::MeshPtr> parts;

@@ -13,8 +13,8 @@ namespace content::detail {
 
 namespace {
 
-constexpr int kTurnCost = 4;       // in cells: a detour of a few cells beats an extra turn
-constexpr int kPointEvery = 4;     // cells between points on a straight run
+constexpr int kTurnCost = 4;    // in cells: a detour of a few cells beats an extra turn
+constexpr int kPointEvery = 4;  // cells between points on a straight run
 
 struct Anchor {
   float u, v;  // -1 .. 1 across the road network, v = 1 at its north edge
@@ -22,10 +22,22 @@ struct Anchor {
 
 const std::vector<Anchor> kShapes[kEnemyRouteCount] = {
     {{-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}},
-    {{-0.9f, 0.8f}, {0.9f, 0.8f}, {0.9f, 0.3f}, {-0.9f, 0.3f}, {-0.9f, -0.3f}, {0.9f, -0.3f}, {0.9f, -0.8f},
+    {{-0.9f, 0.8f},
+     {0.9f, 0.8f},
+     {0.9f, 0.3f},
+     {-0.9f, 0.3f},
+     {-0.9f, -0.3f},
+     {0.9f, -0.3f},
+     {0.9f, -0.8f},
      {-0.9f, -0.8f}},
-    {{-0.75f, -0.9f}, {-0.75f, 0.9f}, {-0.25f, 0.9f}, {-0.25f, -0.9f}, {0.25f, -0.9f}, {0.25f, 0.9f},
-     {0.75f, 0.9f}, {0.75f, -0.9f}},
+    {{-0.75f, -0.9f},
+     {-0.75f, 0.9f},
+     {-0.25f, 0.9f},
+     {-0.25f, -0.9f},
+     {0.25f, -0.9f},
+     {0.25f, 0.9f},
+     {0.75f, 0.9f},
+     {0.75f, -0.9f}},
 };
 
 struct GridCell {
@@ -40,9 +52,8 @@ class RoadPaths {
   /// The junction nearest to a point given across the road network's extent.
   GridCell anchor(const Anchor& a) const {
     int c0 = map_.columns, r0 = map_.rows, c1 = -1, r1 = -1;
-    forEachJunction([&](int c, int r) {
-      c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
-    });
+    forEachJunction(
+        [&](int c, int r) { c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r); });
     const float wantC = 0.5f * static_cast<float>(c0 + c1) + 0.5f * a.u * static_cast<float>(c1 - c0);
     const float wantR = 0.5f * static_cast<float>(r0 + r1) - 0.5f * a.v * static_cast<float>(r1 - r0);
     GridCell best;
@@ -153,7 +164,8 @@ std::vector<Placement> EnemyLoop(const CityMap& map, const RoadPaths& roads, con
 
 void BuildEnemyRoutes(const CityMap& map, CityLayout& layout) {
   const RoadPaths roads(map);
-  for (int i = 0; i < kEnemyRouteCount; ++i) layout.enemyRoutes[static_cast<size_t>(i)] = EnemyLoop(map, roads, kShapes[i]);
+  for (int i = 0; i < kEnemyRouteCount; ++i)
+    layout.enemyRoutes[static_cast<size_t>(i)] = EnemyLoop(map, roads, kShapes[i]);
 }
 
 }  // namespace content::detail

@@ -31,11 +31,14 @@ std::vector<Box> FlatBoxes(const CityMap& map, const std::function<bool(Cell)>& 
 }
 
 void AddSurfaces(const CityMap& map, CityLayout& layout) {
-  layout.roads = FlatBoxes(map, [](Cell k) { return k == Cell::Road || k == Cell::Bridge; }, 0.0f);
-  layout.sidewalks =
-      FlatBoxes(map, [](Cell k) { return k == Cell::Building || k == Cell::Plaza || k == Cell::Ramp; }, 0.0f);
-  layout.parks = FlatBoxes(map, [](Cell k) { return k == Cell::Park; }, 0.0f);
-  layout.water = FlatBoxes(map, [](Cell k) { return k == Cell::Water; }, kWaterLevel);
+  layout.roads = FlatBoxes(
+      map, [](Cell k) { return k == Cell::Road || k == Cell::Bridge; }, 0.0f);
+  layout.sidewalks = FlatBoxes(
+      map, [](Cell k) { return k == Cell::Building || k == Cell::Plaza || k == Cell::Ramp; }, 0.0f);
+  layout.parks = FlatBoxes(
+      map, [](Cell k) { return k == Cell::Park; }, 0.0f);
+  layout.water = FlatBoxes(
+      map, [](Cell k) { return k == Cell::Water; }, kWaterLevel);
 }
 
 void AddSlabs(const CityMap& map, CityLayout& layout) {
@@ -58,8 +61,7 @@ void AddSlabs(const CityMap& map, CityLayout& layout) {
 void AddRailings(const CityMap& map, CityLayout& layout) {
   for (int d = 0; d < 4; ++d) {
     auto facesWater = [&](int c, int r) {
-      return map.kind(c, r) == Cell::Bridge && map.kind(c + kStepColumn[d], r + kStepRow[d]) == Cell::Water ? 0
-                                                                                                              : -1;
+      return map.kind(c, r) == Cell::Bridge && map.kind(c + kStepColumn[d], r + kStepRow[d]) == Cell::Water ? 0 : -1;
     };
     for (const CellRect& cells : MergeCells(map.columns, map.rows, facesWater)) {
       Rect edge = WorldRect(map, cells);
@@ -80,8 +82,8 @@ void AddCentreDashes(const CityMap& map, int c, int r, CityLayout& layout) {
   const engine::Vec3 along = eastWest ? engine::kRight : engine::kForward;
   for (float offset : {-0.25f * kCellSize, 0.25f * kCellSize}) {
     const engine::Vec3 middle = centre + along * offset;
-    layout.markings.push_back({middle - along * (0.5f * kDashLength), middle + along * (0.5f * kDashLength),
-                               kDashWidth});
+    layout.markings.push_back(
+        {middle - along * (0.5f * kDashLength), middle + along * (0.5f * kDashLength), kDashWidth});
   }
 }
 

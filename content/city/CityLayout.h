@@ -14,12 +14,12 @@
 
 namespace content {
 
-inline constexpr float kCellSize = 16.0f;         ///< world units per map cell; a road cell holds two lanes
-inline constexpr float kLaneOffset = 3.5f;        ///< a traffic car drives this far right of the centre line
-inline constexpr float kSidewalkWidth = 3.0f;     ///< buildings stand this far back from the kerb
-inline constexpr float kStoreyHeight = 4.0f;      ///< a building of tier n is n storeys tall
-inline constexpr float kWaterLevel = -3.0f;       ///< the water surface; a car that falls in sinks below -5
-inline constexpr int kBuildingColours = 6;        ///< colour variants 0 .. kBuildingColours - 1
+inline constexpr float kCellSize = 16.0f;      ///< world units per map cell; a road cell holds two lanes
+inline constexpr float kLaneOffset = 3.5f;     ///< a traffic car drives this far right of the centre line
+inline constexpr float kSidewalkWidth = 3.0f;  ///< buildings stand this far back from the kerb
+inline constexpr float kStoreyHeight = 4.0f;   ///< a building of tier n is n storeys tall
+inline constexpr float kWaterLevel = -3.0f;    ///< the water surface; a car that falls in sinks below -5
+inline constexpr int kBuildingColours = 6;     ///< colour variants 0 .. kBuildingColours - 1
 inline constexpr int kEnemyRouteCount = 3;
 
 /// An axis-aligned box given by its centre and full size. Flat surfaces have size.y = 0 and lie at y = 0.
@@ -100,7 +100,7 @@ struct CityLayout {
   // Scene data for the play scenes.
   std::vector<TrafficRoute> traffic;
   std::array<std::vector<Placement>, kEnemyRouteCount> enemyRoutes;  ///< closed loops on road centres
-  std::vector<Placement> policeSpawns;  ///< on roads, away from junctions
+  std::vector<Placement> policeSpawns;                               ///< on roads, away from junctions
   std::vector<Placement> playerSpawns;
   std::vector<Placement> parkedCars;  ///< at the kerb, facing the way that lane drives
 };

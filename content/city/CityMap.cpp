@@ -29,15 +29,27 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 bool CellKindOf(char symbol, Cell& kind) {
   switch (symbol) {
-    case '=': case '|': case '+': kind = Cell::Road; return true;
+    case '=':
+    case '|':
+    case '+': kind = Cell::Road; return true;
     case 'B': kind = Cell::Bridge; return true;
-    case '#': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
-      kind = Cell::Building;
-      return true;
+    case '#':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': kind = Cell::Building; return true;
     case 'P': kind = Cell::Park; return true;
     case '.': kind = Cell::Plaza; return true;
     case '~': kind = Cell::Water; return true;
-    case '^': case 'v': case '<': case '>': kind = Cell::Ramp; return true;
+    case '^':
+    case 'v':
+    case '<':
+    case '>': kind = Cell::Ramp; return true;
     default: return false;
   }
 }
@@ -96,9 +108,9 @@ CityMapResult ParseCityMap(std::string_view text, const std::string& file) {
     }
     if (static_cast<int>(line.size()) != map.columns) {
       const int column = static_cast<int>(std::min(line.size(), static_cast<size_t>(map.columns))) + 1;
-      return MapError{file, lineNumber, column,
-                      "row is " + std::to_string(line.size()) + " cells wide, the first row is " +
-                          std::to_string(map.columns)};
+      return MapError{
+          file, lineNumber, column,
+          "row is " + std::to_string(line.size()) + " cells wide, the first row is " + std::to_string(map.columns)};
     }
     map.cells.insert(map.cells.end(), line.begin(), line.end());
     ++map.rows;

@@ -56,7 +56,9 @@ class Canvas {
     }
   }
 
-  void disc(Vec3 at, float radius, Colour colour, float opacity = 1.0f) { line(at, at, 2.0f * radius, colour, opacity); }
+  void disc(Vec3 at, float radius, Colour colour, float opacity = 1.0f) {
+    line(at, at, 2.0f * radius, colour, opacity);
+  }
 
   bool save(const std::string& path) const {
     return stbi_write_png(path.c_str(), width_, height_, 3, pixels_.data(), width_ * 3) != 0;
@@ -82,7 +84,9 @@ class Canvas {
 Vec3 Heading(float yaw) { return {std::sin(yaw * engine::kDeg2Rad), 0.0f, std::cos(yaw * engine::kDeg2Rad)}; }
 
 Colour Shade(Colour c, float f) {
-  auto s = [f](unsigned char v) { return static_cast<unsigned char>(std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f)); };
+  auto s = [f](unsigned char v) {
+    return static_cast<unsigned char>(std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f));
+  };
   return {s(c.r), s(c.g), s(c.b)};
 }
 
@@ -96,7 +100,7 @@ void DrawGround(Canvas& canvas, const content::CityLayout& city) {
 }
 
 void DrawBuildings(Canvas& canvas, const content::CityLayout& city) {
-  const Colour palette[content::kBuildingColours] = {{196, 120, 92}, {150, 160, 178}, {214, 190, 140},
+  const Colour palette[content::kBuildingColours] = {{196, 120, 92},  {150, 160, 178}, {214, 190, 140},
                                                      {120, 140, 130}, {180, 150, 170}, {200, 200, 196}};
   for (const content::Building& b : city.buildings) {
     // A shadow toward the south-east, as long as the building is tall, shows the skyline from above.
@@ -187,10 +191,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
   }
-  std::printf("%zu buildings, %zu colliders, %zu walkable triangles, %zu traffic routes, %zu police spawns, "
-              "%zu player spawns, %zu parked cars, enemy routes of %zu/%zu/%zu points\n",
-              city.buildings.size(), city.colliders.size(), city.walkable.indices.size() / 3, city.traffic.size(),
-              city.policeSpawns.size(), city.playerSpawns.size(), city.parkedCars.size(), city.enemyRoutes[0].size(),
-              city.enemyRoutes[1].size(), city.enemyRoutes[2].size());
+  std::printf(
+      "%zu buildings, %zu colliders, %zu walkable triangles, %zu traffic routes, %zu police spawns, "
+      "%zu player spawns, %zu parked cars, enemy routes of %zu/%zu/%zu points\n",
+      city.buildings.size(), city.colliders.size(), city.walkable.indices.size() / 3, city.traffic.size(),
+      city.policeSpawns.size(), city.playerSpawns.size(), city.parkedCars.size(), city.enemyRoutes[0].size(),
+      city.enemyRoutes[1].size(), city.enemyRoutes[2].size());
   return 0;
 }

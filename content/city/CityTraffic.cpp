@@ -14,8 +14,8 @@ namespace content::detail {
 namespace {
 
 constexpr float kLaneFromKerb = 0.5f * kCellSize - kLaneOffset;
-constexpr float kStopBack = 5.0f;          // the wait point sits this far before the junction's edge
-constexpr float kSlotSpacing = 150.0f;     // route length per traffic car
+constexpr float kStopBack = 5.0f;       // the wait point sits this far before the junction's edge
+constexpr float kSlotSpacing = 150.0f;  // route length per traffic car
 constexpr float kArcSteps[] = {30.0f, 60.0f};
 
 engine::Vec3 StepVector(int direction) {
@@ -108,8 +108,7 @@ struct LoopBuilder {
   void corner(engine::Vec3 kerbCorner, int fromOutward, int toOutward) {
     for (float degrees : kArcSteps) {
       const float a = degrees * engine::kDeg2Rad;
-      point(kerbCorner + (StepVector(fromOutward) * std::cos(a) + StepVector(toOutward) * std::sin(a)) *
-                             kLaneFromKerb,
+      point(kerbCorner + (StepVector(fromOutward) * std::cos(a) + StepVector(toOutward) * std::sin(a)) * kLaneFromKerb,
             false);
     }
   }

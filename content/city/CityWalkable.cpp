@@ -48,8 +48,8 @@ class Raster {
       const float minX = west_ + static_cast<float>(cells.c0), maxX = west_ + static_cast<float>(cells.c1 + 1);
       const float maxZ = north_ - static_cast<float>(cells.r0), minZ = north_ - static_cast<float>(cells.r1 + 1);
       const int first = static_cast<int>(mesh.vertices.size());
-      mesh.vertices.insert(mesh.vertices.end(), {{minX, 0.0f, maxZ}, {maxX, 0.0f, maxZ}, {maxX, 0.0f, minZ},
-                                                 {minX, 0.0f, minZ}});
+      mesh.vertices.insert(mesh.vertices.end(),
+                           {{minX, 0.0f, maxZ}, {maxX, 0.0f, maxZ}, {maxX, 0.0f, minZ}, {minX, 0.0f, minZ}});
       mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
   }
@@ -67,8 +67,8 @@ class Raster {
 void BuildWalkable(const CityMap& map, CityLayout& layout) {
   Raster raster(map, layout.bounds);
   for (const Building& building : layout.buildings) raster.close(building.box);
-  for (const Tree& tree : layout.trees) raster.close(tree.base.x - 0.5f, tree.base.z - 0.5f, tree.base.x + 0.5f,
-                                                     tree.base.z + 0.5f);
+  for (const Tree& tree : layout.trees)
+    raster.close(tree.base.x - 0.5f, tree.base.z - 0.5f, tree.base.x + 0.5f, tree.base.z + 0.5f);
   for (const Ramp& ramp : layout.ramps) {
     // Agents go round a ramp rather than over its drop: its whole cell-aligned extent is closed.
     const bool alongX = ramp.yaw == 90.0f || ramp.yaw == 270.0f;

@@ -61,7 +61,8 @@ engine::ClipPtr EngineLoop() {
     float cylinder = kCylinderLevel[(i / kPeriod) % 4];
     float tone = 0.0f;
     for (int k = 1; k <= 10; ++k) {
-      tone += harmonicLevel[k] * std::sin(kTwoPi * kFiring * static_cast<float>(k) * t + 0.7f * static_cast<float>(k * k));
+      tone +=
+          harmonicLevel[k] * std::sin(kTwoPi * kFiring * static_cast<float>(k) * t + 0.7f * static_cast<float>(k * k));
     }
     float lope = 0.45f * std::sin(kTwoPi * kFiring * 0.5f * t) + 0.25f * std::sin(kTwoPi * kFiring * 0.25f * t);
     float pulse = std::exp(-5.0f * inPeriod);
@@ -153,7 +154,7 @@ engine::ClipPtr Explosion() {
 
 engine::ClipPtr Coin() {
   std::vector<float> out(SamplesFor(0.34f));
-  AddNote(out, 0.0f, 987.8f, 0.075f, 0.2f, 1.0f);   // B5
+  AddNote(out, 0.0f, 987.8f, 0.075f, 0.2f, 1.0f);    // B5
   AddNote(out, 0.07f, 1318.5f, 0.27f, 0.09f, 1.0f);  // E6
   return FinishOneShot("coin", std::move(out), 0.7f, 0.02f);
 }
@@ -183,7 +184,8 @@ engine::ClipPtr GameOver() {
     float inNote = t - 0.36f * static_cast<float>(note);
     bool last = note == 3;
     float hz = kNotes[note] * (last ? 1.0f + 0.012f * std::sin(kTwoPi * 5.5f * inNote) : 1.0f);
-    float level = last ? Envelope(inNote, 0.02f, 0.5f) : Envelope(inNote, 0.02f, 0.5f) * std::min(1.0f, (0.36f - inNote) / 0.03f);
+    float level =
+        last ? Envelope(inNote, 0.02f, 0.5f) : Envelope(inNote, 0.02f, 0.5f) * std::min(1.0f, (0.36f - inNote) / 0.03f);
     out[i] = mellow.process(level * voice.next(hz, 7, 1.0f));
   }
   return FinishOneShot("game_over", std::move(out), 0.75f, 0.2f);
@@ -240,7 +242,7 @@ engine::ClipPtr UiClick() {
 }
 
 std::vector<engine::ClipPtr> AllClips() {
-  return {EngineLoop(), TyreSlipLoop(), Shot(),     BulletImpact(), Explosion(), Coin(),
+  return {EngineLoop(), TyreSlipLoop(), Shot(),      BulletImpact(), Explosion(), Coin(),
           LevelUp(),    GameOver(),     SirenLoop(), RotorLoop(),    UiClick()};
 }
 

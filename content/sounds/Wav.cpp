@@ -24,9 +24,9 @@ bool WriteWav(const engine::AudioClip& clip, const std::filesystem::path& file) 
     out.write("RIFF", 4);
     Put(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
-    Put(out, 16, 4);        // format chunk size
-    Put(out, 1, 2);         // PCM
-    Put(out, 1, 2);         // mono
+    Put(out, 16, 4);  // format chunk size
+    Put(out, 1, 2);   // PCM
+    Put(out, 1, 2);   // mono
     Put(out, rate, 4);
     Put(out, rate * 2, 4);  // bytes per second
     Put(out, 2, 2);         // bytes per frame

@@ -24,7 +24,8 @@ void Build(Templates& t, const Tuning& tuning) {
     t.policeCars.push_back(templates::PoliceCarTemplate(tuning.police[i], i > 0, effects));
   }
   for (const EnemyKind& kind : tuning.enemies) t.enemyCars.push_back(templates::EnemyCarTemplate(kind, effects));
-  for (const EnemyKind& kind : tuning.enemiesHard) t.enemyCarsHard.push_back(templates::EnemyCarTemplate(kind, effects));
+  for (const EnemyKind& kind : tuning.enemiesHard)
+    t.enemyCarsHard.push_back(templates::EnemyCarTemplate(kind, effects));
   for (const TrafficKind& kind : tuning.traffic) t.trafficCars.push_back(templates::TrafficCarTemplate(kind, effects));
   for (const ParkedKind& kind : tuning.parked) t.parkedCars.push_back(templates::ParkedCarTemplate(kind, effects));
   t.helicopter = templates::HelicopterTemplate();

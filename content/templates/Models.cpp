@@ -40,8 +40,8 @@ void Slope(MeshBuilder& b, Vec3 lo, Vec3 hi, bool highAtBack, Vec4 colour) {
 
 // A cylinder lying along x, centred at `centre`.
 void Axle(MeshBuilder& b, Vec3 centre, float radius, float width, Vec4 colour) {
-  b.add(UnitCylinder(), centre, engine::AngleAxis(90.0f, Vec3{0.0f, 0.0f, 1.0f}), Vec3{radius * 2.0f, width, radius * 2.0f},
-        colour);
+  b.add(UnitCylinder(), centre, engine::AngleAxis(90.0f, Vec3{0.0f, 0.0f, 1.0f}),
+        Vec3{radius * 2.0f, width, radius * 2.0f}, colour);
 }
 
 Vec4 Darker(Vec4 c, float f) { return {Vec3(c) * f, c.a}; }
@@ -115,8 +115,7 @@ void Van(MeshBuilder& b, const CarShape& s, const Paint& p) {
   float front = hz - 0.9f;
   Box(b, {-hx + 0.04f, s.chassisTop, -hz + 0.04f}, {hx - 0.04f, s.roof - 0.05f, front - 0.4f}, p.body);
   Box(b, {-hx + 0.08f, s.chassisTop + 0.12f, front - 0.42f}, {hx - 0.08f, s.roof - 0.15f, front - 0.1f}, look::kGlass);
-  Slope(b, {-hx + 0.08f, s.chassisTop, front - 0.1f}, {hx - 0.08f, s.roof - 0.15f, front + 0.45f}, true,
-        look::kGlass);
+  Slope(b, {-hx + 0.08f, s.chassisTop, front - 0.1f}, {hx - 0.08f, s.roof - 0.15f, front + 0.45f}, true, look::kGlass);
   Box(b, {-hx + 0.1f, s.roof - 0.05f, -hz + 0.2f}, {hx - 0.1f, s.roof, front - 0.5f}, p.trim);  // roof panel
   Box(b, {-hx - 0.01f, s.chassisTop + 0.3f, -hz + 0.3f}, {hx + 0.01f, s.chassisTop + 0.45f, front - 0.5f}, p.trim);
 }
@@ -125,7 +124,8 @@ void Sport(MeshBuilder& b, const CarShape& s, const Paint& p) {
   float hx = s.width * 0.5f, hz = s.length * 0.5f;
   Chassis(b, s, p.body);
   Cabin(b, s, -0.9f, 0.35f, 0.2f, p.body);
-  Slope(b, {-hx + 0.1f, s.chassisTop, 0.8f}, {hx - 0.1f, s.chassisTop + 0.12f, hz - 0.2f}, true, p.body);  // long bonnet
+  Slope(b, {-hx + 0.1f, s.chassisTop, 0.8f}, {hx - 0.1f, s.chassisTop + 0.12f, hz - 0.2f}, true,
+        p.body);  // long bonnet
   for (float x : {-0.35f, 0.25f}) {
     Box(b, {x, s.chassisTop + 0.005f, -hz + 0.05f}, {x + 0.1f, s.chassisTop + 0.03f, hz - 0.05f}, p.trim);
     Box(b, {x, s.roof, -0.8f}, {x + 0.1f, s.roof + 0.02f, 0.25f}, p.trim);
@@ -200,8 +200,10 @@ engine::MeshPtr PoliceBodyMesh(Paint paint, bool heavy, float wheelRadius) {
   float bar = heavy ? 0.5f : 0.3f;  // push bar; the heavy car's is a battering ram
   Box(b, {-hx + 0.15f, s.chassisLow + 0.1f, hz}, {hx - 0.15f, s.chassisLow + 0.55f, hz + bar}, look::kBumper);
   if (heavy) {
-    Box(b, {-hx - 0.06f, s.chassisLow + 0.05f, -hz + 0.3f}, {-hx + 0.04f, s.chassisTop - 0.3f, hz - 0.3f}, look::kGunMetal);
-    Box(b, {hx - 0.04f, s.chassisLow + 0.05f, -hz + 0.3f}, {hx + 0.06f, s.chassisTop - 0.3f, hz - 0.3f}, look::kGunMetal);
+    Box(b, {-hx - 0.06f, s.chassisLow + 0.05f, -hz + 0.3f}, {-hx + 0.04f, s.chassisTop - 0.3f, hz - 0.3f},
+        look::kGunMetal);
+    Box(b, {hx - 0.04f, s.chassisLow + 0.05f, -hz + 0.3f}, {hx + 0.06f, s.chassisTop - 0.3f, hz - 0.3f},
+        look::kGunMetal);
   }
   Wheels(b, s, wheelRadius);
   return b.build();
@@ -246,9 +248,9 @@ engine::MeshPtr HelicopterMesh() {
   Slope(b, {-0.85f, 0.15f, 1.5f}, {0.85f, 1.45f, 2.6f}, true, look::kGlass);
   Box(b, {-0.92f, 0.7f, -1.5f}, {0.92f, 0.95f, 1.4f}, stripe);
   Box(b, {-0.5f, 1.7f, -1.0f}, {0.5f, 2.05f, 0.8f}, look::kGunMetal);  // engine housing
-  Box(b, {-0.2f, 0.9f, -6.0f}, {0.2f, 1.4f, -1.6f}, hull);            // tail boom
-  Box(b, {-0.06f, 1.1f, -6.1f}, {0.06f, 2.6f, -5.3f}, stripe);          // fin
-  Box(b, {-1.3f, 1.15f, -5.9f}, {1.3f, 1.25f, -5.4f}, hull);            // tail plane
+  Box(b, {-0.2f, 0.9f, -6.0f}, {0.2f, 1.4f, -1.6f}, hull);             // tail boom
+  Box(b, {-0.06f, 1.1f, -6.1f}, {0.06f, 2.6f, -5.3f}, stripe);         // fin
+  Box(b, {-1.3f, 1.15f, -5.9f}, {1.3f, 1.25f, -5.4f}, hull);           // tail plane
   for (float x : {-1.05f, 1.05f}) {
     Box(b, {x - 0.07f, -0.55f, -1.4f}, {x + 0.07f, -0.45f, 1.6f}, look::kBumper);
     Box(b, {x - 0.05f, -0.5f, -0.8f}, {x + 0.05f, 0.0f, -0.7f}, look::kBumper);

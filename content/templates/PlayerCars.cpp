@@ -52,8 +52,9 @@ void Wheels(GameObject& root, const CarShape& shape, const Handling& h, float ma
   // A car placed with its origin on the ground has its tyres just touching it, so it settles
   // without a kick from the dampers; it then sinks by restCompression.
   float mountY = h.wheelRadius + h.suspensionDistance;
-  const std::array<Vec3, 4> corners = {Vec3{-shape.trackX, mountY, shape.axleZ}, Vec3{shape.trackX, mountY, shape.axleZ},
-                                       Vec3{-shape.trackX, mountY, -shape.axleZ}, Vec3{shape.trackX, mountY, -shape.axleZ}};
+  const std::array<Vec3, 4> corners = {
+      Vec3{-shape.trackX, mountY, shape.axleZ}, Vec3{shape.trackX, mountY, shape.axleZ},
+      Vec3{-shape.trackX, mountY, -shape.axleZ}, Vec3{shape.trackX, mountY, -shape.axleZ}};
   const char* names[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
   for (size_t i = 0; i < 4; ++i) {
     GameObject& mount = Child(root, names[i], corners[i]);
@@ -69,7 +70,8 @@ void Wheels(GameObject& root, const CarShape& shape, const Handling& h, float ma
   }
   for (size_t i = 0; i < 2; ++i) {
     float x = i == 0 ? -shape.trackX : shape.trackX;
-    car.TrailPos[i] = &Child(root, i == 0 ? "Trail L" : "Trail R", {x, h.restCompression + 0.03f, -shape.axleZ}).transform();
+    car.TrailPos[i] =
+        &Child(root, i == 0 ? "Trail L" : "Trail R", {x, h.restCompression + 0.03f, -shape.axleZ}).transform();
   }
 }
 

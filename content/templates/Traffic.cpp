@@ -52,24 +52,25 @@ void PushableBody(GameObject& root, const CarShape& shape, float mass) {
 
 engine::Template TrafficCarTemplate(const TrafficKind& kind, const Effects& effects) {
   auto mesh = FacingBack(BodyWithWheelsMesh(kind.style, {look::Opaque(kind.body), TrimOf(kind.body)}, kWheelRadius));
-  return {kind.name, [=](GameObject& root) {
-            CarShape shape = ShapeOf(kind.style);
-            root.setLayer(kTrafficLayer);
-            PushableBody(root, shape, 1200.0f);
-            Draw(root, mesh);
-            auto& npc = root.addComponent<NpcCar>();
-            npc.Speed = kind.speed;
-            npc.TurnSpeed = kTrafficTurn;
-            // The ray is cast back along +Z: starting 5 units ahead of where it must stop, it covers
-            // the lane just in front of the nose and ends before the car's own body.
-            float nose = shape.length * 0.5f;
-            npc.RayPosition =
-                &Child(root, "Ray Position", {0.0f, shape.chassisTop, -(nose + kRayClearance + kObstacleRay)}).transform();
-            npc.ObsticleLayer = kCarLayers;
-            npc.Exp = effects.explosion;
-            npc.Impact = effects.impact;
-            npc.BurnTexture = look::BurntTexture();
-          }};
+  return {
+      kind.name, [=](GameObject& root) {
+        CarShape shape = ShapeOf(kind.style);
+        root.setLayer(kTrafficLayer);
+        PushableBody(root, shape, 1200.0f);
+        Draw(root, mesh);
+        auto& npc = root.addComponent<NpcCar>();
+        npc.Speed = kind.speed;
+        npc.TurnSpeed = kTrafficTurn;
+        // The ray is cast back along +Z: starting 5 units ahead of where it must stop, it covers
+        // the lane just in front of the nose and ends before the car's own body.
+        float nose = shape.length * 0.5f;
+        npc.RayPosition =
+            &Child(root, "Ray Position", {0.0f, shape.chassisTop, -(nose + kRayClearance + kObstacleRay)}).transform();
+        npc.ObsticleLayer = kCarLayers;
+        npc.Exp = effects.explosion;
+        npc.Impact = effects.impact;
+        npc.BurnTexture = look::BurntTexture();
+      }};
 }
 
 engine::Template ParkedCarTemplate(const ParkedKind& kind, const Effects& effects) {

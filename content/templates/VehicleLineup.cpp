@@ -45,8 +45,8 @@ void Scene(engine::World& world) {
   Ground(world);
   std::vector<const engine::Template*> garage, opponents, traffic;
   for (const auto& c : t.playerCars) garage.push_back(&c);
-  opponents = {&t.policeCars[0], &t.policeCars[1], &t.enemyCars[0], &t.enemyCars[5], &t.enemyCarsHard[0],
-               &t.enemyCarsHard[1]};
+  opponents = {&t.policeCars[0], &t.policeCars[1],    &t.enemyCars[0],
+               &t.enemyCars[5],  &t.enemyCarsHard[0], &t.enemyCarsHard[1]};
   for (const auto& c : t.trafficCars) traffic.push_back(&c);
   for (const auto& c : t.parkedCars) traffic.push_back(&c);
   Row(world, garage, 9.0f, 0.0f);

@@ -13,8 +13,7 @@ class AudioClip {
   /// A clip from float samples; values outside [-1, 1] are clipped.
   static std::shared_ptr<const AudioClip> fromFloat(std::string name, std::vector<float> samples, int sampleRate);
   /// A clip from 16-bit samples.
-  static std::shared_ptr<const AudioClip> fromInt16(std::string name, std::span<const int16_t> samples,
-                                                    int sampleRate);
+  static std::shared_ptr<const AudioClip> fromInt16(std::string name, std::span<const int16_t> samples, int sampleRate);
 
   /// The name it was made with (the WAV file name of the synthesised clips).
   const std::string& name() const { return name_; }

@@ -66,9 +66,9 @@ struct AudioSystem::Impl {
     p.minDistance = s.minDistance();
     p.maxDistance = std::max(s.maxDistance(), s.minDistance());
     p.spatial = s.spatial();
-    float doppler = s.spatial() ? DopplerShift(p.position - listenerPosition, s.velocity_ - listenerVelocity,
-                                               s.dopplerLevel())
-                                : 1.0f;
+    float doppler = s.spatial()
+                        ? DopplerShift(p.position - listenerPosition, s.velocity_ - listenerVelocity, s.dopplerLevel())
+                        : 1.0f;
     p.pitch = s.pitch() * doppler;
     return p;
   }
@@ -186,7 +186,8 @@ struct AudioSystem::Impl {
   }
 };
 
-AudioSystem::AudioSystem(DeviceKind kind, std::unique_ptr<detail::AudioDevice> device) : impl_(std::make_unique<Impl>()) {
+AudioSystem::AudioSystem(DeviceKind kind, std::unique_ptr<detail::AudioDevice> device)
+    : impl_(std::make_unique<Impl>()) {
   impl_->kind = kind;
   impl_->device = std::move(device);
   impl_->voices.assign(impl_->device->voiceLimit(), Impl::Voice{});

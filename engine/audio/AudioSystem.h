@@ -15,7 +15,7 @@ class AudioClip;
 namespace detail {
 class AudioDevice;
 enum class DeviceKind;
-}
+}  // namespace detail
 
 class AudioSystem : public System {
  public:

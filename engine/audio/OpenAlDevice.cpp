@@ -205,8 +205,15 @@ std::unique_ptr<AudioDevice> Finish(ALCdevice* device, const ALCint* attributes,
 std::unique_ptr<AudioDevice> OpenLoopback() {
   LoopbackApi api = LoopbackApi::load();
   if (!api.open || !api.render) return nullptr;
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, AudioSystem::kLoopbackRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               AudioSystem::kLoopbackRate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               0};
   return Finish(api.open(nullptr), attributes, api.render);
 }
 
@@ -214,12 +221,9 @@ std::unique_ptr<AudioDevice> OpenLoopback() {
 
 std::unique_ptr<AudioDevice> OpenDevice(DeviceKind kind) {
   switch (kind) {
-    case DeviceKind::Null:
-      return OpenNullDevice();
-    case DeviceKind::Default:
-      return Finish(alcOpenDevice(nullptr), nullptr, nullptr);
-    case DeviceKind::Loopback:
-      return OpenLoopback();
+    case DeviceKind::Null: return OpenNullDevice();
+    case DeviceKind::Default: return Finish(alcOpenDevice(nullptr), nullptr, nullptr);
+    case DeviceKind::Loopback: return OpenLoopback();
   }
   return nullptr;
 }

@@ -22,16 +22,22 @@ class Behaviour : public Component {
 
   /// Calls the operation F once after `delay` seconds of game time.
   template <auto F>
-  void invoke(float delay) { scheduleCall(ScheduledOperation::Of<F>(), delay, -1.0f); }
+  void invoke(float delay) {
+    scheduleCall(ScheduledOperation::Of<F>(), delay, -1.0f);
+  }
   /// Calls F every `period` seconds of game time, first after `firstDelay`.
   template <auto F>
   void invokeEvery(float firstDelay, float period) {
     scheduleCall(ScheduledOperation::Of<F>(), firstDelay, period);
   }
   template <auto F>
-  void cancelInvoke() { cancelCalls(ScheduledOperation::Of<F>().call); }
+  void cancelInvoke() {
+    cancelCalls(ScheduledOperation::Of<F>().call);
+  }
   template <auto F>
-  bool isInvoking() const { return hasCalls(ScheduledOperation::Of<F>().call); }
+  bool isInvoking() const {
+    return hasCalls(ScheduledOperation::Of<F>().call);
+  }
   void cancelAllInvokes();
 
   /// Starts a routine that lives as long as this behaviour's object stays active.

@@ -9,8 +9,8 @@ namespace engine {
 class Behaviour;
 class GameObject;
 class Transform;
-struct Contact;       // defined by the physics layer
-struct TriggerStay;   // defined by the physics layer
+struct Contact;      // defined by the physics layer
+struct TriggerStay;  // defined by the physics layer
 
 /// Anything attached to a game object. Engine components (bodies, sources, renderers) derive from
 /// this; game scripts derive from Behaviour. Their memory is recycled, as effects come and go all game.

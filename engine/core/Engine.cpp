@@ -17,8 +17,7 @@ int NextSystemSlot() {
 double GameClock() { return gCurrent ? gCurrent->time().frameTime : 0.0; }
 }  // namespace detail
 
-Engine::Engine(uint64_t seed)
-    : previous_(gCurrent), random_(seed), prefs_(std::make_unique<MemoryPreferenceStore>()) {
+Engine::Engine(uint64_t seed) : previous_(gCurrent), random_(seed), prefs_(std::make_unique<MemoryPreferenceStore>()) {
   gCurrent = this;
   world_ = std::make_unique<World>();
 }

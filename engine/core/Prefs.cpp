@@ -146,10 +146,10 @@ std::unique_ptr<SqlitePreferenceStore::Db> OpenChecked(const std::filesystem::pa
     return nullptr;
   }
   if (!Exec(db->handle, "PRAGMA synchronous=FULL") ||
-      !Exec(db->handle,
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value NOT NULL) WITHOUT ROWID") ||
-      sqlite3_prepare_v2(db->handle, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      !Exec(db->handle, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value NOT NULL) WITHOUT ROWID") ||
+      sqlite3_prepare_v2(db->handle,
+                         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                          -1, &db->upsert, nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(db->handle);
     return nullptr;

@@ -59,7 +59,7 @@ void* AllocateRecycled(std::size_t size) {
   if (!gFree[c]) {
     const std::size_t block = BlockSize(c);
     const std::size_t count = std::max(kFewestPerChunk, kChunk / block);
-    auto* chunk = static_cast<char*>(::operator new(block * count));
+    auto* chunk = static_cast<char*>(::operator new(block* count));
     for (std::size_t i = count; i-- > 0;) {
       auto* freed = reinterpret_cast<FreeBlock*>(chunk + i * block);
       freed->next = gFree[c];

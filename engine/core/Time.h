@@ -6,8 +6,8 @@ namespace engine {
 
 struct GameTime {
   static constexpr float kPhysicsStep = 0.02f;
-  double frameTime = 0.0;      // game time of the current frame
-  double physicsTime = 0.0;    // game time of the last physics step
+  double frameTime = 0.0;    // game time of the current frame
+  double physicsTime = 0.0;  // game time of the last physics step
   double sinceSceneLoad = 0.0;
   double unscaledTime = 0.0;
   float delta = 0.0f;

@@ -29,17 +29,13 @@ void Transform::markBelowChanged() {
   for (Transform* t = this; t; t = t->parent_) ++t->belowVersion_;
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
-void Transform::setRotation(Quat r) {
-  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-}
+void Transform::setRotation(Quat r) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r); }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat r) {
   setPosition(p);
@@ -84,8 +80,8 @@ Transform& Transform::root() {
 }
 
 Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  Mat4 local =
+      glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
   return parent_ ? parent_->localToWorld() * local : local;
 }
 

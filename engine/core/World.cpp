@@ -198,8 +198,9 @@ void World::onRetagging(GameObject& object) {
 // Generations grow with every object made, so they give the creation order a scan of objects_ sees.
 void World::onTagged(GameObject& object) {
   std::vector<GameObject*>& list = tagged_[object.tag()];
-  auto younger = std::upper_bound(list.begin(), list.end(), object.id().generation,
-                                  [](uint32_t generation, const GameObject* o) { return generation < o->id().generation; });
+  auto younger =
+      std::upper_bound(list.begin(), list.end(), object.id().generation,
+                       [](uint32_t generation, const GameObject* o) { return generation < o->id().generation; });
   list.insert(younger, &object);
 }
 
@@ -233,9 +234,15 @@ void World::dispatch(std::vector<Behaviour*>& list, F&& call) {
   }
 }
 
-void World::dispatchPhysicsStep() { dispatch(onPhysics_, [](Behaviour& b) { b.OnPhysicsStep(); }); }
-void World::dispatchFrame() { dispatch(onFrame_, [](Behaviour& b) { b.OnFrame(); }); }
-void World::dispatchLateFrame() { dispatch(onLate_, [](Behaviour& b) { b.OnLateFrame(); }); }
+void World::dispatchPhysicsStep() {
+  dispatch(onPhysics_, [](Behaviour& b) { b.OnPhysicsStep(); });
+}
+void World::dispatchFrame() {
+  dispatch(onFrame_, [](Behaviour& b) { b.OnFrame(); });
+}
+void World::dispatchLateFrame() {
+  dispatch(onLate_, [](Behaviour& b) { b.OnLateFrame(); });
+}
 
 void World::runDelayedRemovals(double now) {
   auto due = removing_.borrow();
@@ -361,8 +368,7 @@ void World::runRoutines(double now) {
       continue;
     }
     auto& p = r.handle.promise();
-    bool due = r.lastResumeFrame < routineFrame_ &&
-               (p.isReady ? p.isReady() : p.nextFrame || now >= p.wakeTime);
+    bool due = r.lastResumeFrame < routineFrame_ && (p.isReady ? p.isReady() : p.nextFrame || now >= p.wakeTime);
     if (!due) continue;
     p.nextFrame = false;
     p.isReady = nullptr;

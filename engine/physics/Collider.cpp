@@ -15,8 +15,7 @@ constexpr float kSmallest = 0.001f;  // shapes never shrink to nothing
 
 float Positive(float v, float fallback) { return std::isfinite(v) && v > 0.0f ? v : fallback; }
 
-std::unique_ptr<btCollisionShape> MakeMesh(const MeshCollider& c, Vec3 scale,
-                                           std::unique_ptr<btTriangleMesh>& mesh) {
+std::unique_ptr<btCollisionShape> MakeMesh(const MeshCollider& c, Vec3 scale, std::unique_ptr<btTriangleMesh>& mesh) {
   const auto& v = c.vertices();
   const auto& idx = c.indices();
   mesh = std::make_unique<btTriangleMesh>();
@@ -55,8 +54,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, std::uniqu
       float straight = std::max(c.height() * scale.y - 2.0f * r, 0.0f);
       return std::make_unique<btCapsuleShape>(r, straight);
     }
-    case Collider::Shape::Mesh:
-      return MakeMesh(static_cast<const MeshCollider&>(collider), scale, mesh);
+    case Collider::Shape::Mesh: return MakeMesh(static_cast<const MeshCollider&>(collider), scale, mesh);
   }
   return nullptr;
 }

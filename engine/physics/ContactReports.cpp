@@ -63,7 +63,8 @@ uint64_t PairKey(const GameObject& a, const GameObject& b) {
 
 template <class T>
 void SortByKey(std::vector<T>& list) {
-  std::sort(list.begin(), list.end(), [](const T& x, const T& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+  std::sort(list.begin(), list.end(),
+            [](const T& x, const T& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 }
 
 template <class Call>
@@ -138,7 +139,8 @@ void PhysicsWorld::Impl::dispatchContacts() {
     auto first = static_cast<uint32_t>(points.size());
     for (size_t i = s; i < e; ++i) points.push_back(touches[i].point);
     auto n = static_cast<uint32_t>(e - s);
-    for (size_t i = s; i < e; ++i) points.push_back({touches[i].point.point, -touches[i].point.normal, touches[i].point.separation});
+    for (size_t i = s; i < e; ++i)
+      points.push_back({touches[i].point.point, -touches[i].point.normal, touches[i].point.separation});
     reports.push_back({t.a.object, Contact{t.b.object, {}, t.b.body, vb, {}, vb - va}, first, n});
     reports.push_back({t.b.object, Contact{t.a.object, {}, t.a.body, va, {}, va - vb}, first + n, n});
     s = e;

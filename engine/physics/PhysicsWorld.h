@@ -34,8 +34,7 @@ class PhysicsWorld : public System {
   void setGravity(Vec3 gravity);
 
   /// See Physics::Raycast.
-  bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
-               float maxDistance = std::numeric_limits<float>::infinity(),
+  bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
                uint32_t layerMask = kDefaultRaycastLayers);
 
   /// Number of entries in the collision broadphase (for checking the static city stays compact).

@@ -52,9 +52,7 @@ void Application::openUrl(const std::string& url) {
   }
 }
 
-void Application::setUrlOpener(std::function<void(const std::string&)> opener) {
-  state().opener = std::move(opener);
-}
+void Application::setUrlOpener(std::function<void(const std::string&)> opener) { state().opener = std::move(opener); }
 
 bool Application::spawnSystemOpener(const std::string& url) {
   std::string program = "xdg-open";

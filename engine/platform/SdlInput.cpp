@@ -33,15 +33,22 @@ bool toKey(SDL_Scancode code, Key& out) {
     out = static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
     return true;
   }
-  static const std::map<SDL_Scancode, Key> kOthers = {
-      {SDL_SCANCODE_0, Key::Num0},         {SDL_SCANCODE_LEFT, Key::Left},
-      {SDL_SCANCODE_RIGHT, Key::Right},    {SDL_SCANCODE_UP, Key::Up},
-      {SDL_SCANCODE_DOWN, Key::Down},      {SDL_SCANCODE_SPACE, Key::Space},
-      {SDL_SCANCODE_RETURN, Key::Return},  {SDL_SCANCODE_ESCAPE, Key::Escape},
-      {SDL_SCANCODE_TAB, Key::Tab},        {SDL_SCANCODE_BACKSPACE, Key::Backspace},
-      {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_RSHIFT, Key::RightShift},
-      {SDL_SCANCODE_LCTRL, Key::LeftControl}, {SDL_SCANCODE_RCTRL, Key::RightControl},
-      {SDL_SCANCODE_LALT, Key::LeftAlt},   {SDL_SCANCODE_RALT, Key::RightAlt}};
+  static const std::map<SDL_Scancode, Key> kOthers = {{SDL_SCANCODE_0, Key::Num0},
+                                                      {SDL_SCANCODE_LEFT, Key::Left},
+                                                      {SDL_SCANCODE_RIGHT, Key::Right},
+                                                      {SDL_SCANCODE_UP, Key::Up},
+                                                      {SDL_SCANCODE_DOWN, Key::Down},
+                                                      {SDL_SCANCODE_SPACE, Key::Space},
+                                                      {SDL_SCANCODE_RETURN, Key::Return},
+                                                      {SDL_SCANCODE_ESCAPE, Key::Escape},
+                                                      {SDL_SCANCODE_TAB, Key::Tab},
+                                                      {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+                                                      {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+                                                      {SDL_SCANCODE_RSHIFT, Key::RightShift},
+                                                      {SDL_SCANCODE_LCTRL, Key::LeftControl},
+                                                      {SDL_SCANCODE_RCTRL, Key::RightControl},
+                                                      {SDL_SCANCODE_LALT, Key::LeftAlt},
+                                                      {SDL_SCANCODE_RALT, Key::RightAlt}};
   auto it = kOthers.find(code);
   if (it == kOthers.end()) return false;
   out = it->second;
@@ -100,9 +107,11 @@ void handleGamepad(const SDL_Event& e) {
       }
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Input::setGamepadAxis(GamepadAxis::LeftX, stickValue(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        Input::setGamepadAxis(GamepadAxis::LeftX, stickValue(e.caxis.value));
       // SDL's stick y grows downward; the game's grows up the screen.
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Input::setGamepadAxis(GamepadAxis::LeftY, -stickValue(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        Input::setGamepadAxis(GamepadAxis::LeftY, -stickValue(e.caxis.value));
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         Input::setGamepadAxis(GamepadAxis::RightTrigger, stickValue(e.caxis.value));
       }

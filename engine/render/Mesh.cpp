@@ -146,8 +146,8 @@ MeshBuilder& MeshBuilder::add(const Mesh& part, Vec3 position, Quat rotation, Ve
   bool mirrored = scale.x * scale.y * scale.z < 0.0f;
   const auto& idx = part.indices();
   for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-    indices_.insert(indices_.end(), {base + idx[i], base + idx[mirrored ? i + 2 : i + 1],
-                                     base + idx[mirrored ? i + 1 : i + 2]});
+    indices_.insert(indices_.end(),
+                    {base + idx[i], base + idx[mirrored ? i + 2 : i + 1], base + idx[mirrored ? i + 1 : i + 2]});
   }
   return *this;
 }

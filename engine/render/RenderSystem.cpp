@@ -61,9 +61,7 @@ void StartTrack(PoseTrack& track, const Transform& root) {
 
 }  // namespace
 
-RenderSystem* CurrentRenderSystem() {
-  return Engine::exists() ? Engine::current().system<RenderSystem>() : nullptr;
-}
+RenderSystem* CurrentRenderSystem() { return Engine::exists() ? Engine::current().system<RenderSystem>() : nullptr; }
 
 RenderSystem::RenderSystem(std::unique_ptr<Backend> backend)
     : scene_(std::make_unique<Scene>()), backend_(std::move(backend)) {}
@@ -465,8 +463,8 @@ void RenderSystem::collectViews() {
     CameraView v;
     v.camera = c;
     v.position = Vec3(m[3]);
-    v.rotation = glm::normalize(glm::quat_cast(
-        glm::mat3(glm::normalize(Vec3(m[0])), glm::normalize(Vec3(m[1])), glm::normalize(Vec3(m[2])))));
+    v.rotation = glm::normalize(
+        glm::quat_cast(glm::mat3(glm::normalize(Vec3(m[0])), glm::normalize(Vec3(m[1])), glm::normalize(Vec3(m[2])))));
     v.view = Camera::viewMatrix(v.position, v.rotation);
     v.projection = c->projectionMatrix();
     v.pixelRect = c->pixelRect();

@@ -16,10 +16,10 @@ struct Tween {
 };
 
 struct AnimationClip {
-  float length = 0.3f;  // seconds of game time
+  float length = 0.3f;                  // seconds of game time
   std::optional<Tween<Vec2>> position;  // the anchored position
   std::optional<Tween<Vec2>> scale;
-  std::optional<Tween<float>> alpha;   // multiplies the alpha of the element and its children
+  std::optional<Tween<float>> alpha;  // multiplies the alpha of the element and its children
 };
 
 class Animator : public Component {

@@ -31,7 +31,8 @@ void DrawQuads(const std::vector<UiQuad>& quads) {
 void RefreshTexture(const Bitmap& bitmap, int x, int y, int width, int height) {
   if (!bitmap.texture) return;
   const size_t rowBytes = static_cast<size_t>(bitmap.width) * 4;
-  bitmap.texture->setRegion(x, y, width, height, &bitmap.rgba[(static_cast<size_t>(y) * bitmap.width + x) * 4], rowBytes);
+  bitmap.texture->setRegion(x, y, width, height, &bitmap.rgba[(static_cast<size_t>(y) * bitmap.width + x) * 4],
+                            rowBytes);
 }
 
 }  // namespace engine::detail

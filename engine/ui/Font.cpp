@@ -95,8 +95,8 @@ const detail::AtlasGlyph& Font::Impl::glyph(const Sized& s, unsigned index) {
   detail::GlyphRaster raster;
   if (FT_Load_Glyph(ft, index, kLoadFlags) == 0 && FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) == 0) {
     const FT_Bitmap& b = ft->glyph->bitmap;
-    raster = {static_cast<int>(b.width), static_cast<int>(b.rows), b.pitch, b.buffer, ft->glyph->bitmap_left,
-              ft->glyph->bitmap_top};
+    raster = {static_cast<int>(b.width), static_cast<int>(b.rows), b.pitch, b.buffer,
+              ft->glyph->bitmap_left,    ft->glyph->bitmap_top};
   }
   return atlas.add(key, raster);
 }

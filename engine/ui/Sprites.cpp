@@ -31,7 +31,8 @@ std::shared_ptr<const Bitmap> Paint(int size, F colorAt) {
   auto supersampled = [&](int x, int y) {
     Vec4 sum{0.0f};
     for (int sy = 0; sy < kSamples; ++sy) {
-      for (int sx = 0; sx < kSamples; ++sx) sum += Premultiplied(at(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples));
+      for (int sx = 0; sx < kSamples; ++sx)
+        sum += Premultiplied(at(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples));
     }
     return sum / float(kSamples * kSamples);
   };
@@ -52,8 +53,7 @@ std::shared_ptr<const Bitmap> Paint(int size, F colorAt) {
 bool InPolygon(Vec2 p, const Vec2* v, size_t n) {
   bool inside = false;
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    if ((v[i].y > p.y) != (v[j].y > p.y) &&
-        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
+    if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
       inside = !inside;
     }
   }
@@ -143,9 +143,8 @@ std::shared_ptr<const Bitmap> Sprites::arrow() {
 }
 
 std::shared_ptr<const Bitmap> Sprites::star() {
-  static auto s = Paint(128, [star = StarCorners(0.98f)](Vec2 p) {
-    return InStar(p, star) ? Vec4(1.0f, 0.85f, 0.2f, 1.0f) : kClear;
-  });
+  static auto s = Paint(
+      128, [star = StarCorners(0.98f)](Vec2 p) { return InStar(p, star) ? Vec4(1.0f, 0.85f, 0.2f, 1.0f) : kClear; });
   return s;
 }
 
@@ -174,8 +173,8 @@ std::shared_ptr<const Bitmap> Sprites::soundIcon() {
     static constexpr Vec2 cone[4] = {{-0.75f, -0.25f}, {-0.45f, -0.25f}, {-0.45f, 0.25f}, {-0.75f, 0.25f}};
     static constexpr Vec2 horn[4] = {{-0.45f, -0.25f}, {0.0f, -0.65f}, {0.0f, 0.65f}, {-0.45f, 0.25f}};
     const float r = glm::length(p);
-    const bool wave = p.x > 0.1f && std::abs(p.y) < p.x * 1.2f &&
-                      ((r > 0.30f && r < 0.42f) || (r > 0.58f && r < 0.70f));
+    const bool wave =
+        p.x > 0.1f && std::abs(p.y) < p.x * 1.2f && ((r > 0.30f && r < 0.42f) || (r > 0.58f && r < 0.70f));
     return InPolygon(p, cone, 4) || InPolygon(p, horn, 4) || wave ? kWhite : kClear;
   });
   return s;

@@ -1,12 +1,13 @@
 // Splitting text into runs of one face and one script, shaping them, and placing their glyphs on
 // one line.
+#include "engine/ui/detail/TextShaper.h"
+
 #include <hb.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/ui/detail/FontImpl.h"
-#include "engine/ui/detail/TextShaper.h"
 
 namespace engine::detail {
 

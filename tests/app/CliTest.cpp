@@ -32,9 +32,14 @@ TEST(Cli, HeadlessStartUpReachesTheMenuAndCountsLaunches) {
 }
 
 TEST(Cli, BadFlagsAndValuesExitWithTwoAndAUsage) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--no-such-flag"}, {"--seconds", "soon"}, {"--seconds", "-3"}, {"--seed", "x"}, {"--data-dir"},
-      {"--location-url", "ftp://127.0.0.1/"}, {"--location-url", "file:///etc/hostname"}, {"--location-url", "ip.example"}};
+  const std::vector<std::vector<std::string>> bad = {{"--no-such-flag"},
+                                                     {"--seconds", "soon"},
+                                                     {"--seconds", "-3"},
+                                                     {"--seed", "x"},
+                                                     {"--data-dir"},
+                                                     {"--location-url", "ftp://127.0.0.1/"},
+                                                     {"--location-url", "file:///etc/hostname"},
+                                                     {"--location-url", "ip.example"}};
   for (const auto& args : bad) {
     auto run = RunGame(args);
     EXPECT_EQ(run.status, 2) << args[0];

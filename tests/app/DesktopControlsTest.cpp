@@ -64,8 +64,7 @@ TEST_F(DesktopControlsTest, KeysAndTheLeftStickPressTheMoveStick) {
     Vec3 expected;
   };
   for (const Case& c : {Case{"W is screen up, world +z", {Key::W}, {0, 0}, {0, 0, 1}},
-                        Case{"D", {Key::D}, {0, 0}, {1, 0, 0}},
-                        Case{"down arrow", {Key::Down}, {0, 0}, {0, 0, -1}},
+                        Case{"D", {Key::D}, {0, 0}, {1, 0, 0}}, Case{"down arrow", {Key::Down}, {0, 0}, {0, 0, -1}},
                         Case{"W and D, limited to length 1", {Key::W, Key::D}, {0, 0}, {d, 0, d}},
                         Case{"up and left arrows", {Key::Up, Key::Left}, {0, 0}, {-d, 0, d}},
                         Case{"W and S cancel but still drive", {Key::W, Key::S}, {0, 0}, {0, 0, 0}},

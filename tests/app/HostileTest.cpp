@@ -67,9 +67,11 @@ TEST(Hostile, EveryFlagWithABadValueExitsWithTwoAndSaysWhichFlag) {
     // no one for the country.
     // The case's flags come last, so that a flag missing its value finds none.
     std::vector<std::string> args;
-    const std::vector<std::vector<std::string>> safe = {{"--headless"}, {"--seconds", "0.1"}, {"--location-url", test::RefusedUrl()}};
+    const std::vector<std::vector<std::string>> safe = {
+        {"--headless"}, {"--seconds", "0.1"}, {"--location-url", test::RefusedUrl()}};
     for (const auto& part : safe) {
-      bool given = std::any_of(c.args.begin(), c.args.end(), [&](const std::string& a) { return a.starts_with(part[0]); });
+      bool given =
+          std::any_of(c.args.begin(), c.args.end(), [&](const std::string& a) { return a.starts_with(part[0]); });
       if (!given) args.insert(args.end(), part.begin(), part.end());
     }
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -95,7 +97,7 @@ TEST(Hostile, ADataDirectoryThatCannotHoldTheProgressLeavesTheGamePlayableWithAW
   } cases[] = {
       {(scratch / "a-file").string(), "cannot use data directory"},
       {"/proc/self/siren-city", "cannot use data directory"},  // cannot be made, even by root
-      {"/proc/self", "cannot open preference store"},           // exists, takes no files
+      {"/proc/self", "cannot open preference store"},          // exists, takes no files
       {(scratch / "store-is-a-directory").string(), "cannot open preference store"},
       {(scratch / "full").string(), "cannot open preference store"},
   };
@@ -148,9 +150,14 @@ TEST(Hostile, NoCountryCodeSelectsAnythingButOneOfTheTwelveLanguagesOrNone) {
   }
   // Answers a hostile service could send, through the same parse the game uses.
   const std::string answers[] = {
-      R"({"countryCode":"B\u0000R"})", R"({"countryCode":"BR\u0000"})", R"({"countryCode":"BR","countryCode":"US"})",
-      R"({"countryCode":"ＢＲ"})",      R"({"countryCode":["BR"]})",     R"({"countryCode":{"BR":1}})",
-      R"({"countryCode":"BR)" + std::string(100000, 'R') + "\"}",    std::string(5000, '[') + std::string(5000, ']'),
+      R"({"countryCode":"B\u0000R"})",
+      R"({"countryCode":"BR\u0000"})",
+      R"({"countryCode":"BR","countryCode":"US"})",
+      R"({"countryCode":"ＢＲ"})",
+      R"({"countryCode":["BR"]})",
+      R"({"countryCode":{"BR":1}})",
+      R"({"countryCode":"BR)" + std::string(100000, 'R') + "\"}",
+      std::string(5000, '[') + std::string(5000, ']'),
       R"({"countryCode":"BR","country":1e999})",
   };
   for (const auto& answer : answers) {

@@ -10,8 +10,8 @@
 
 #include "Script/GUI/Indicator.h"
 #include "Script/GUI/MenuManager.h"
-#include "Script/Player/Car.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Player/Car.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/Ui.h"
@@ -148,7 +148,9 @@ struct Pictures : ::testing::Test {
   }
   Rect rectOf(const std::string& name) { return find(name).getComponent<engine::RectTransform>()->worldRect(); }
 
-  void finger(engine::InputEvent::Kind kind, Vec2 at, int64_t id = 1) { pending.push_back({.kind = kind, .finger = id, .position = at}); }
+  void finger(engine::InputEvent::Kind kind, Vec2 at, int64_t id = 1) {
+    pending.push_back({.kind = kind, .finger = id, .position = at});
+  }
   // A thumb on the move stick pushed toward `direction` (screen up is north), held until moved again.
   void steer(Vec2 direction) {
     const Vec2 centre = rectOf("MoveStick").center();
@@ -162,7 +164,10 @@ struct Pictures : ::testing::Test {
   }
   static constexpr int64_t kThumb = 2;
   bool steering = false;
-  void key(Key k, bool down) { pending.push_back({.kind = engine::InputEvent::Kind::Key, .code = static_cast<uint8_t>(k), .value = down ? 1.0f : 0.0f}); }
+  void key(Key k, bool down) {
+    pending.push_back(
+        {.kind = engine::InputEvent::Kind::Key, .code = static_cast<uint8_t>(k), .value = down ? 1.0f : 0.0f});
+  }
 
   // A finger pressed and lifted on the element's centre, as a tap on a phone.
   void tap(const std::string& name) {
@@ -177,7 +182,8 @@ struct Pictures : ::testing::Test {
     finger(engine::InputEvent::Kind::FingerDown, from);
     frame();
     for (int i = 1; i <= frames; ++i) {
-      finger(engine::InputEvent::Kind::FingerMove, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+      finger(engine::InputEvent::Kind::FingerMove,
+             from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
       frame();
     }
     finger(engine::InputEvent::Kind::FingerUp, to);
@@ -201,7 +207,8 @@ struct Pictures : ::testing::Test {
   static void save(const std::string& name, const Shot& shot) {
     const char* dir = std::getenv("SIREN_PICTURES");
     if (!dir) return;
-    EXPECT_TRUE(engine::writePng((std::filesystem::path(dir) / (name + ".png")).string(), shot.width, shot.height, shot.rgba));
+    EXPECT_TRUE(
+        engine::writePng((std::filesystem::path(dir) / (name + ".png")).string(), shot.width, shot.height, shot.rgba));
   }
   // A strip of frames side by side at half size, for a sequence in one picture.
   static void saveStrip(const std::string& name, const std::vector<Shot>& shots) {
@@ -217,7 +224,8 @@ struct Pictures : ::testing::Test {
             for (int d = 0; d < 4; ++d) {
               sum += shots[s].rgba[((static_cast<size_t>(2 * y + d / 2) * kWidth) + 2 * x + d % 2) * 4 + c];
             }
-            strip.rgba[((static_cast<size_t>(y) * strip.width) + s * (kWidth / 2) + x) * 4 + c] = static_cast<uint8_t>(sum / 4);
+            strip.rgba[((static_cast<size_t>(y) * strip.width) + s * (kWidth / 2) + x) * 4 + c] =
+                static_cast<uint8_t>(sum / 4);
           }
         }
       }
@@ -244,7 +252,8 @@ TEST_F(Pictures, TitleThenMenuThenGarageAfterASwipe) {
   Shot title = shoot("title");
   EXPECT_EQ(engine->currentScene(), 0);
   EXPECT_GT(title.share(rectOf("Stripe"), Over(content::ui::kSirenBlue), 0.35f) +
-                title.share(rectOf("Stripe"), Over(content::ui::kSirenRed), 0.35f), 0.0f);
+                title.share(rectOf("Stripe"), Over(content::ui::kSirenRed), 0.35f),
+            0.0f);
 
   while (engine->currentScene() != 1) frame();
   runSeconds(0.5f);
@@ -288,7 +297,8 @@ TEST_F(Pictures, ModeSelectionSettingsAndTheRewardedVideo) {
 
 TEST_F(Pictures, MenuInEveryScriptOfTheReadme) {
   startInMenu();
-  for (auto [language, name] : {std::pair{0, "menu-english"}, {kKorean, "menu-korean"}, {kHindi, "menu-hindi"}, {kRussian, "menu-russian"}}) {
+  for (auto [language, name] :
+       {std::pair{0, "menu-english"}, {kKorean, "menu-korean"}, {kHindi, "menu-hindi"}, {kRussian, "menu-russian"}}) {
     engine->prefs().setInt("Language", language);
     engine->loadScene(1);
     runSeconds(0.5f);

@@ -11,10 +11,11 @@ using test::RunGame;
 namespace {
 
 // A headless game of one mode on a fresh data directory, never reaching the location service.
-test::GameRun PlayHeadless(const test::TempDir& dir, const std::string& mode, const std::string& seconds,
-                           bool bot, const std::string& seed = "1") {
-  std::vector<std::string> args = {"--headless", "--summary", "--mode", mode, "--seconds", seconds, "--seed", seed,
-                                   "--data-dir", dir.path().string(), "--location-url", test::RefusedUrl()};
+test::GameRun PlayHeadless(const test::TempDir& dir, const std::string& mode, const std::string& seconds, bool bot,
+                           const std::string& seed = "1") {
+  std::vector<std::string> args = {"--headless",     "--summary",       "--mode", mode,         "--seconds",
+                                   seconds,          "--seed",          seed,     "--data-dir", dir.path().string(),
+                                   "--location-url", test::RefusedUrl()};
   if (bot) args.push_back("--bot");
   return RunGame(args);
 }

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 
+#include "Script/GUI/MainMenu.h"
 #include "app/Recording.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/Tuning.h"
-#include "Script/GUI/MainMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -106,7 +106,8 @@ int TapRight(engine::Engine& engine) {
 }
 
 void OpenSettings(engine::Engine& engine) {
-  engine::Vec2 at = engine.world().findByName("SettingsButton")->getComponent<engine::RectTransform>()->worldRect().center();
+  engine::Vec2 at =
+      engine.world().findByName("SettingsButton")->getComponent<engine::RectTransform>()->worldRect().center();
   engine::UiSystem::current()->feedPointer(0, at, engine::PointerPhase::Down);
   engine::UiSystem::current()->feedPointer(0, at, engine::PointerPhase::Up);
   engine.run(40, kFrame);
@@ -145,9 +146,14 @@ TEST(Replay, AHandMadeRecordingBuysACarAndPicksALanguage) {
   int price = content::GameTuning().garage.at(static_cast<size_t>(car)).price;
 
   TapeBuilder t;
-  t.rec.header = {SIREN_VERSION, app::ContentHash(), 1, -1, 1280, 720,
+  t.rec.header = {SIREN_VERSION,
+                  app::ContentHash(),
+                  1,
+                  -1,
+                  1280,
+                  720,
                   {{"CoinNumber", 1000}, {"GameOpen", 1}, {"GameVolume", 1.0f}, {"LanguageSet", 1}}};
-  t.wait(200);  // the menu opens 3 s after start-up
+  t.wait(200);                      // the menu opens 3 s after start-up
   t.key(engine::Key::Right, true);  // a tap: the garage glides along to `car`
   t.key(engine::Key::Right, false);
   t.wait(120);

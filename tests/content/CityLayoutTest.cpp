@@ -1,10 +1,10 @@
-#include "content/city/CityLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <set>
+
+#include "content/city/CityLayout.h"
 
 namespace {
 
@@ -101,17 +101,20 @@ void ExpectLoopDrivable(const std::vector<Placement>& points, const std::vector<
 TEST(CityLayout, EveryRouteAndSpawnPointStandsOnTheWalkableSurface) {
   const CityLayout& city = City();
   std::vector<Placement> all;
-  for (const content::TrafficRoute& route : city.traffic) all.insert(all.end(), route.points.begin(), route.points.end());
+  for (const content::TrafficRoute& route : city.traffic)
+    all.insert(all.end(), route.points.begin(), route.points.end());
   for (const auto& route : city.enemyRoutes) all.insert(all.end(), route.begin(), route.end());
   for (const auto* list : {&city.policeSpawns, &city.playerSpawns, &city.parkedCars}) {
     all.insert(all.end(), list->begin(), list->end());
   }
-  for (const Placement& p : all) EXPECT_TRUE(OnWalkable(city.walkable, p.position)) << p.position.x << "," << p.position.z;
+  for (const Placement& p : all)
+    EXPECT_TRUE(OnWalkable(city.walkable, p.position)) << p.position.x << "," << p.position.z;
 }
 
 TEST(CityLayout, WalkableSurfaceLeavesOutBuildingsRampsTreesAndWater) {
   const CityLayout& city = City();
-  for (const content::Building& b : city.buildings) EXPECT_FALSE(OnWalkable(city.walkable, b.box.center * Vec3{1, 0, 1}));
+  for (const content::Building& b : city.buildings)
+    EXPECT_FALSE(OnWalkable(city.walkable, b.box.center * Vec3{1, 0, 1}));
   for (const content::Ramp& r : city.ramps) EXPECT_FALSE(OnWalkable(city.walkable, r.center));
   for (const content::Tree& t : city.trees) EXPECT_FALSE(OnWalkable(city.walkable, t.base));
   for (const Box& w : city.water) EXPECT_FALSE(OnWalkable(city.walkable, w.center * Vec3{1, 0, 1}));
@@ -238,9 +241,8 @@ TEST(CityLayout, BuildingsVaryAndMergeIntoFewerColliders) {
   EXPECT_LT(city.colliders.size(), city.buildings.size() / 2);
   // Every building stands inside a collider as tall as it.
   for (const content::Building& b : city.buildings) {
-    EXPECT_TRUE(std::any_of(city.colliders.begin(), city.colliders.end(), [&](const Box& c) {
-      return InsideXZ(c, b.box.center) && c.size.y >= b.box.size.y;
-    }));
+    EXPECT_TRUE(std::any_of(city.colliders.begin(), city.colliders.end(),
+                            [&](const Box& c) { return InsideXZ(c, b.box.center) && c.size.y >= b.box.size.y; }));
   }
 }
 

@@ -1,8 +1,7 @@
-#include "content/city/CityMap.h"
-
 #include <gtest/gtest.h>
 
 #include "content/city/CityLayout.h"
+#include "content/city/CityMap.h"
 
 namespace {
 
@@ -32,8 +31,8 @@ TEST(CityMap, ErrorsNameFileLineAndColumn) {
     ASSERT_NE(error, nullptr) << bad.name;
     EXPECT_EQ(error->line, bad.line) << bad.name;
     EXPECT_EQ(error->column, bad.column) << bad.name;
-    EXPECT_EQ(error->message(), "maps/test.map:" + std::to_string(bad.line) + ":" + std::to_string(bad.column) +
-                                    ": " + bad.reason)
+    EXPECT_EQ(error->message(),
+              "maps/test.map:" + std::to_string(bad.line) + ":" + std::to_string(bad.column) + ": " + bad.reason)
         << bad.name;
   }
 }

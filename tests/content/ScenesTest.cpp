@@ -160,7 +160,8 @@ TEST_F(Game, EveryRoutePointLiesOnTheNavigationMesh) {
     return nearest && engine::Distance({nearest->x, 0, nearest->z}, {p.x, 0, p.z}) < 1.5f;
   };
   for (const auto& route : city.traffic) {
-    for (const auto& point : route.points) EXPECT_TRUE(onMesh(point.position)) << point.position.x << "," << point.position.z;
+    for (const auto& point : route.points)
+      EXPECT_TRUE(onMesh(point.position)) << point.position.x << "," << point.position.z;
   }
   for (const auto& route : city.enemyRoutes) {
     for (const auto& point : route) EXPECT_TRUE(onMesh(point.position)) << point.position.x << "," << point.position.z;

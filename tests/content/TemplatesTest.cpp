@@ -88,7 +88,8 @@ void ExpectPlayerCar(GameObject& o) {
 
 void ExpectGarageModel(GameObject& o) {
   ASSERT_EQ(o.transform().childCount(), 2u);
-  for (size_t i = 0; i < 2; ++i) EXPECT_NE(o.transform().child(i).gameObject().getComponent<engine::MeshRenderer>(), nullptr);
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_NE(o.transform().child(i).gameObject().getComponent<engine::MeshRenderer>(), nullptr);
 }
 
 void ExpectAgentBody(GameObject& o) {

@@ -1,9 +1,8 @@
 #pragma once
 // Starts the real game binary and collects what it printed.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace test {
 

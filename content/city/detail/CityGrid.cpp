@@ -8,8 +8,7 @@ std::vector<CellRect> MergeCells(int columns, int rows, const std::function<int(
   std::vector<CellRect> result;
   std::vector<char> used(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
   auto free = [&](int c, int r, int k) {
-    return used[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] == 0 &&
-           key(c, r) == k;
+    return used[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] == 0 && key(c, r) == k;
   };
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {

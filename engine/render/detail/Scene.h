@@ -49,8 +49,8 @@ struct PoseTrack {
   Vec3 low{0.0f}, high{0.0f};  // the box `bounds` is made from
   bool hasBounds = false;
   bool refresh = true;
-  uint32_t belowVersion = 0;  // the root's, when `bounds` were made
-  bool seen = false;          // some pass of this frame may see it
+  uint32_t belowVersion = 0;                  // the root's, when `bounds` were made
+  bool seen = false;                          // some pass of this frame may see it
   uint32_t firstMember = 0, memberCount = 0;  // its renderers in Scene::members
   int parts = 0;                              // of them, those with something to draw
 };
@@ -66,7 +66,7 @@ struct RendererEntry {
   int batch = -1;
   const Transform* root = nullptr;
   ObjectId rootId;
-  Mat4 belowRoot{1.0f};   // the renderer's placement in its root's space
+  Mat4 belowRoot{1.0f};  // the renderer's placement in its root's space
 };
 
 struct CameraView {
@@ -99,12 +99,12 @@ struct RenderSystem::Scene {
   std::vector<BoundingSphere> bounds;   // of each of `instances`
   std::vector<InstanceData> drawn;      // what each pass sees, pass after pass
   std::vector<DrawRange> ranges;        // per pass, one per batch
-  std::vector<uint32_t> cursor;  // per batch, while filling instances
-  std::vector<uint32_t> members;      // renderers (by index) grouped by their roots' tracks
-  std::vector<uint32_t> seenEntries;  // renderers below the roots some pass may see
-  int submitted = 0;                  // renderers with something to draw
-  bool entriesMoved = true;           // renderers or tracks came or went since they were grouped
-  std::vector<Frustum> volumes;  // of this frame's passes
+  std::vector<uint32_t> cursor;         // per batch, while filling instances
+  std::vector<uint32_t> members;        // renderers (by index) grouped by their roots' tracks
+  std::vector<uint32_t> seenEntries;    // renderers below the roots some pass may see
+  int submitted = 0;                    // renderers with something to draw
+  bool entriesMoved = true;             // renderers or tracks came or went since they were grouped
+  std::vector<Frustum> volumes;         // of this frame's passes
   std::vector<Camera*> cameraOrder;
   std::vector<CameraView> views;
   uint64_t frame = 0;

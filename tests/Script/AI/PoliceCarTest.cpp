@@ -173,8 +173,8 @@ TEST_F(PoliceCarTest, RamDamageCountsTheOtherSpeedInFullAndOwnSpeedHalvedUpToTen
     police.Body->setVelocity(c.own);
     test::Touch ram("Enemy", police.Body.get(), c.other);
     police.OnContact(ram.contact);
-    EXPECT_FLOAT_EQ(police.Health, 100.0f - c.damage) << "other " << engine::Length(c.other) << ", own "
-                                                      << engine::Length(c.own);
+    EXPECT_FLOAT_EQ(police.Health, 100.0f - c.damage)
+        << "other " << engine::Length(c.other) << ", own " << engine::Length(c.own);
     engine::Objects::Destroy(police.gameObject());
     world.run(1);
   }

@@ -7,7 +7,9 @@
 namespace test {
 
 EffectLog::EffectLog()
-    : tpl_{"effect", [this](engine::GameObject& o) { made.push_back({o.transform().position(), o.transform().rotation()}); }} {}
+    : tpl_{"effect", [this](engine::GameObject& o) {
+             made.push_back({o.transform().position(), o.transform().rotation()});
+           }} {}
 
 engine::RigidBody& AddCarBody(engine::GameObject& car, engine::Vec3 size, float mass) {
   auto& body = car.addComponent<engine::RigidBody>();

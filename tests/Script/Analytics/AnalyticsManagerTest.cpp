@@ -78,8 +78,7 @@ TEST(AnalyticsManager, AGameLogsItsStartAfterOneSecondAndItsEndWithTheModeCode) 
     int gameType;
     std::vector<std::string> expected;  // event and level, in the order logged
   };
-  for (const Case& c : {Case{1, {"gameStart 2", "gameEnd 2"}}, Case{0, {"gameStart 1", "gameEnd 1"}},
-                        Case{2, {}}}) {
+  for (const Case& c : {Case{1, {"gameStart 2", "gameEnd 2"}}, Case{0, {"gameStart 1", "gameEnd 1"}}, Case{2, {}}}) {
     SCOPED_TRACE(c.gameType);
     AnalyticsGame game;
     engine::Prefs::SetInt("GameType", c.gameType);

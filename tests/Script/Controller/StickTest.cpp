@@ -85,12 +85,12 @@ TEST(MyJoystick, MapsTheFingerOntoTheBackgroundAndMovesTheKnobAThirdOfTheWay) {
     Vec3 input;
   };
   const Vec2 c = StickScene::Centre();
-  for (const Case& k : {Case{"centre", c, {0, 0, 0}},
-                        Case{"middle of the top edge", StickScene::Screen({-kW / 2, kH}), {0, 0, 1}},
-                        Case{"middle of the left edge", StickScene::Screen({-kW, kH / 2}), {-1, 0, 0}},
-                        Case{"top-right corner", StickScene::Screen({0, kH}), {d, 0, d}},
-                        Case{"half way up on the right", StickScene::Screen({-kW / 4, kH / 2 + kH / 8}), {0.5f, 0, 0.25f}},
-                        Case{"far outside", c + Vec2(3 * kW, -4 * kH) * kScale, {0.6f, 0, -0.8f}}}) {
+  for (const Case& k :
+       {Case{"centre", c, {0, 0, 0}}, Case{"middle of the top edge", StickScene::Screen({-kW / 2, kH}), {0, 0, 1}},
+        Case{"middle of the left edge", StickScene::Screen({-kW, kH / 2}), {-1, 0, 0}},
+        Case{"top-right corner", StickScene::Screen({0, kH}), {d, 0, d}},
+        Case{"half way up on the right", StickScene::Screen({-kW / 4, kH / 2 + kH / 8}), {0.5f, 0, 0.25f}},
+        Case{"far outside", c + Vec2(3 * kW, -4 * kH) * kScale, {0.6f, 0, -0.8f}}}) {
     StickScene s;
     MyJoystick& j = s.joystick();
     s.down(c);

@@ -122,7 +122,7 @@ TEST(Indicator, ABorderOfHalfTheScreenOrLessShowsTheArrowForAnyMarkedEnemy) {
 TEST(Indicator, AResizedWindowMovesTheWholeBoxAndTheCentre) {
   IndicatorScene scene;
   scene.enemyAt({500, 250, 10});
-  scene.setScreen(2000, 1000);  // box now (100, 50) to (1900, 950), centre (1000, 500)
+  scene.setScreen(2000, 1000);   // box now (100, 50) to (1900, 950), centre (1000, 500)
   scene.enemyAt({75, 500, 10});  // inside the old lower bound of 50, outside the new one
   ASSERT_TRUE(scene.shown());
   EXPECT_NEAR(scene.arrowRect->position().x, 100.0f, 1e-2f);

@@ -86,7 +86,12 @@ class MenuScene {
   }
 
   engine::Vec4 tint(int car) {
-    return models[static_cast<size_t>(car)]->child(0).gameObject().getComponent<engine::MeshRenderer>()->material().color();
+    return models[static_cast<size_t>(car)]
+        ->child(0)
+        .gameObject()
+        .getComponent<engine::MeshRenderer>()
+        ->material()
+        .color();
   }
   float scale(int car) { return models[static_cast<size_t>(car)]->localScale().x; }
   int enabledOutline() {

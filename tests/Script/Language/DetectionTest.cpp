@@ -129,7 +129,7 @@ TEST(LanguageDetection, AServiceThatNeverAnswersNeitherStopsTheGameNorDelaysQuit
     EXPECT_EQ(launch.engine().time().frames, 601u);
     EXPECT_EQ(launch.prefs().getInt("LanguageSet"), 1);
     EXPECT_EQ(launch.prefs().getInt("Language"), 0);  // only the menu's write-back of english
-  }  // quits with the request under way
+  }                                                   // quits with the request under way
 }
 
 TEST(LanguageDetection, LaterLaunchesSendNoRequestEvenWhenNoLanguageWasWritten) {

@@ -111,7 +111,8 @@ TEST(CarDamage, ArmourDrainsHalfAPointPerStepAndVolumeBelowSpeedFive) {
     s.steps(1);  // the overlap begins
     const float start = s.car->Health;
     s.steps(20);
-    EXPECT_FLOAT_EQ(start - s.car->Health, 20 * c.lossPerStep) << "speed " << c.speed << ", " << c.volumes << " volumes";
+    EXPECT_FLOAT_EQ(start - s.car->Health, 20 * c.lossPerStep)
+        << "speed " << c.speed << ", " << c.volumes << " volumes";
   }
 }
 

@@ -33,8 +33,8 @@ TEST(CarDriving, TurnsTowardTheStickByTheFractionOfItsSpeedBand) {
     float speed, factor;
   };
   const float rf = 5.0f;
-  for (Case c : {Case{0, rf * 0.5f}, Case{12, rf * 0.5f}, Case{12.5f, rf / 1.5f}, Case{22, rf / 1.5f},
-                 Case{22.5f, rf}, Case{40, rf}}) {
+  for (Case c : {Case{0, rf * 0.5f}, Case{12, rf * 0.5f}, Case{12.5f, rf / 1.5f}, Case{22, rf / 1.5f}, Case{22.5f, rf},
+                 Case{40, rf}}) {
     PlayerScene s;
     s.hover();
     s.press({1, 0, 0});

@@ -104,7 +104,8 @@ void PlayerScene::buildCar(GameObject& root, bool smoke) {
   c.ShootSnd = Tone("shot");
 
   const Vec3 wheelAt[4] = {{-0.9f, -0.2f, 1.5f}, {0.9f, -0.2f, 1.5f}, {-0.9f, -0.2f, -1.5f}, {0.9f, -0.2f, -1.5f}};
-  for (int i = 0; i < 4; ++i) c.m_WheelColliders[i] = &Child(root, "Wheel", wheelAt[i]).addComponent<engine::WheelCollider>();
+  for (int i = 0; i < 4; ++i)
+    c.m_WheelColliders[i] = &Child(root, "Wheel", wheelAt[i]).addComponent<engine::WheelCollider>();
   c.TrailPos[0] = &Child(root, "Trail left", {-0.9f, -0.7f, -1.5f}).transform();
   c.TrailPos[1] = &Child(root, "Trail right", {0.9f, -0.7f, -1.5f}).transform();
 

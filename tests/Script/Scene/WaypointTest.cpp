@@ -27,9 +27,7 @@ class WaypointTest : public ::testing::Test {
     player->transform().setPosition({200, 0, 200});
   }
 
-  engine::GameObject& placeCar() {
-    return engine::Objects::Instantiate(car, {50, 0, 50}, engine::Quat(1, 0, 0, 0));
-  }
+  engine::GameObject& placeCar() { return engine::Objects::Instantiate(car, {50, 0, 50}, engine::Quat(1, 0, 0, 0)); }
   void slots(std::vector<int> startPoints) {
     route->StartPoint = startPoints;
     for (size_t i = 0; i < startPoints.size(); ++i) route->CurrentCars.push_back(&placeCar());

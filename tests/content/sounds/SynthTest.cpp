@@ -19,8 +19,8 @@ float LargestStep(std::span<const float> x) {
 }
 
 TEST(Synth, LoopsCloseWithoutASeam) {
-  for (const auto& clip : {content::sounds::EngineLoop(), content::sounds::TyreSlipLoop(),
-                           content::sounds::SirenLoop(), content::sounds::RotorLoop()}) {
+  for (const auto& clip : {content::sounds::EngineLoop(), content::sounds::TyreSlipLoop(), content::sounds::SirenLoop(),
+                           content::sounds::RotorLoop()}) {
     auto s = clip->samples();
     // Going round, the step from the last sample to the first is no bigger than any inside.
     float seam = std::abs(s.front() - s.back());
@@ -47,8 +47,8 @@ TEST(Synth, EveryClipIsAudibleInRangeAndOneShotsStartAndEndAtRest) {
 }
 
 TEST(Synth, TheSameClipsEveryRun) {
-  EXPECT_TRUE(std::ranges::equal(content::sounds::TyreSlipLoop()->samples(),
-                                 content::sounds::TyreSlipLoop()->samples()));
+  EXPECT_TRUE(
+      std::ranges::equal(content::sounds::TyreSlipLoop()->samples(), content::sounds::TyreSlipLoop()->samples()));
 }
 
 TEST(Wav, WritesAPlayableHeaderAndFailsCleanlyOnABadPath) {

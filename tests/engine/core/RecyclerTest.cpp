@@ -74,7 +74,8 @@ TEST(Recycler, ANewPeakIsCarvedFromOneChunk) {
   std::vector<char*> blocks;
   for (int i = 0; i < 200; ++i) blocks.push_back(static_cast<char*>(engine::AllocateRecycled(kSize)));
   int neighbours = 0;
-  for (size_t i = 1; i < blocks.size(); ++i) neighbours += blocks[i] - blocks[i - 1] == static_cast<std::ptrdiff_t>(kSize);
+  for (size_t i = 1; i < blocks.size(); ++i)
+    neighbours += blocks[i] - blocks[i - 1] == static_cast<std::ptrdiff_t>(kSize);
   EXPECT_GE(neighbours, 180) << "blocks of one chunk follow each other";
   for (char* b : blocks) engine::FreeRecycled(b, kSize);
 }

@@ -40,7 +40,8 @@ bool IntegrityOk(const std::string& file) {
   bool ok = false;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
       ok = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
     }
     sqlite3_finalize(s);
@@ -101,7 +102,8 @@ struct FaultyFile {
 
 sqlite3_io_methods gMethods{};
 
-#define FORWARD(name, ...) reinterpret_cast<FaultyFile*>(f)->real->pMethods->name(reinterpret_cast<FaultyFile*>(f)->real, ##__VA_ARGS__)
+#define FORWARD(name, ...) \
+  reinterpret_cast<FaultyFile*>(f)->real->pMethods->name(reinterpret_cast<FaultyFile*>(f)->real, ##__VA_ARGS__)
 
 int FaultyWrite(sqlite3_file* f, const void* data, int n, sqlite3_int64 off) {
   return FaultyDisk::Fail() ? SQLITE_IOERR_WRITE : FORWARD(xWrite, data, n, off);
@@ -138,9 +140,9 @@ int FaultyOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* 
 void InstallFaultyDisk() {
   if (FaultyDisk::real) return;
   FaultyDisk::real = sqlite3_vfs_find(nullptr);
-  gMethods = {1, FaultyClose, FaultyRead, FaultyWrite, FaultyTruncate, FaultySync, FaultySize, FaultyLock,
-              FaultyUnlock, FaultyCheck, FaultyControl, FaultySector, FaultyCaps, nullptr, nullptr, nullptr,
-              nullptr, nullptr, nullptr};
+  gMethods = {1,          FaultyClose,  FaultyRead,  FaultyWrite,   FaultyTruncate, FaultySync, FaultySize,
+              FaultyLock, FaultyUnlock, FaultyCheck, FaultyControl, FaultySector,   FaultyCaps, nullptr,
+              nullptr,    nullptr,      nullptr,     nullptr,       nullptr};
   FaultyDisk::wrapped = *FaultyDisk::real;
   FaultyDisk::wrapped.zName = "faulty";
   FaultyDisk::wrapped.szOsFile = sizeof(FaultyFile);

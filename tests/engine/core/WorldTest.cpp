@@ -23,8 +23,8 @@ TEST(World, FirstFrameOrderIsCreatePhysicsFrameLate) {
     EXPECT_TRUE(log.empty()) << "creation calls wait for the end of the build";
   }
   engine.frame(0.02f);
-  EXPECT_EQ(log, (Log{"a:create", "a:enable", "b:create", "b:enable", "a:start", "b:start", "a:physics",
-                      "b:physics", "a:frame", "b:frame", "a:late", "b:late"}));
+  EXPECT_EQ(log, (Log{"a:create", "a:enable", "b:create", "b:enable", "a:start", "b:start", "a:physics", "b:physics",
+                      "a:frame", "b:frame", "a:late", "b:late"}));
 }
 
 TEST(World, PhysicsStepsFollowGameTime) {
@@ -179,7 +179,9 @@ TEST(World, ChangesBelowATransformAreCountedOnEachAncestor) {
   engine::Transform& turret = engine.world().create("turret", &car).transform();
   engine::Transform& gun = engine.world().create("gun", &turret).transform();
   engine::Transform& other = engine.world().create("other").transform();
-  auto below = [&] { return std::vector<uint32_t>{car.belowVersion(), turret.belowVersion(), gun.belowVersion(), other.belowVersion()}; };
+  auto below = [&] {
+    return std::vector<uint32_t>{car.belowVersion(), turret.belowVersion(), gun.belowVersion(), other.belowVersion()};
+  };
   auto before = below();
   car.setPosition({1, 0, 0});
   EXPECT_EQ(below(), before) << "a root's own move";

@@ -25,8 +25,11 @@ class Probe : public engine::Behaviour {
   bool removeSelfOnContact = false;
 
   void OnContact(const engine::Contact& c) override {
-    contacts.push_back({c.other->name(), std::string(c.otherTag), c.otherVelocity,
-                        {c.points.begin(), c.points.end()}, engine::Engine::current().time().physicsSteps});
+    contacts.push_back({c.other->name(),
+                        std::string(c.otherTag),
+                        c.otherVelocity,
+                        {c.points.begin(), c.points.end()},
+                        engine::Engine::current().time().physicsSteps});
     if (removeSelfOnContact) engine::Objects::Destroy(gameObject());
   }
   void OnTriggerStay(const engine::TriggerStay& s) override {

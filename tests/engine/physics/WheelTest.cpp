@@ -16,8 +16,8 @@ class Wheels : public ::testing::Test {
     s.ground();
     body = &s.crate("car", {0, 1.0f, 0}, {2, 1, 4}, 1000.0f);
     body->setCenterOfMass({0, -0.3f, 0});
-    for (Vec3 at : {Vec3(-0.9f, -0.2f, 1.5f), Vec3(0.9f, -0.2f, 1.5f), Vec3(-0.9f, -0.2f, -1.5f),
-                    Vec3(0.9f, -0.2f, -1.5f)}) {
+    for (Vec3 at :
+         {Vec3(-0.9f, -0.2f, 1.5f), Vec3(0.9f, -0.2f, 1.5f), Vec3(-0.9f, -0.2f, -1.5f), Vec3(0.9f, -0.2f, -1.5f)}) {
       engine::GameObject& w = s.object("wheel", at, &body->transform());
       wheels.push_back(&w.addComponent<WheelCollider>());
     }

@@ -1,7 +1,6 @@
 // The windowed frame loop while the window is minimised, driven by synthetic window events.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>

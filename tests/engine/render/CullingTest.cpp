@@ -18,14 +18,14 @@ TEST(Frustum, KeepsWhatMayBeSeenAndDropsWhatLiesWhollyOutside) {
     float radius;
     bool kept;
   } cases[] = {
-      {{0, 0, 50}, 1, true},       // straight ahead
-      {{0, 0, -5}, 1, false},      // behind
-      {{0, 0, -5}, 6, true},       // behind, but reaching past the near plane
-      {{30, 0, 20}, 1, false},     // beyond the right edge
-      {{20.5f, 0, 20}, 1, true},   // straddling the right edge
-      {{0, -30, 20}, 1, false},    // below the bottom edge
-      {{0, 0, 102}, 1, false},     // past the far plane
-      {{0, 0, 100.5f}, 1, true},   // straddling the far plane
+      {{0, 0, 50}, 1, true},      // straight ahead
+      {{0, 0, -5}, 1, false},     // behind
+      {{0, 0, -5}, 6, true},      // behind, but reaching past the near plane
+      {{30, 0, 20}, 1, false},    // beyond the right edge
+      {{20.5f, 0, 20}, 1, true},  // straddling the right edge
+      {{0, -30, 20}, 1, false},   // below the bottom edge
+      {{0, 0, 102}, 1, false},    // past the far plane
+      {{0, 0, 100.5f}, 1, true},  // straddling the far plane
   };
   for (const Case& c : cases) {
     EXPECT_EQ(view.mayContain({c.centre, c.radius}), c.kept) << c.centre.x << " " << c.centre.y << " " << c.centre.z;
@@ -42,8 +42,8 @@ TEST(Frustum, ShadowCastersBetweenTheLightAndTheBoxAreKept) {
   EXPECT_TRUE(casters.mayContain(aboveTheBox));
   EXPECT_FALSE(box.mayContain(aboveTheBox));
   EXPECT_TRUE(casters.mayContain({{9, 0, 9}, 1}));
-  EXPECT_FALSE(casters.mayContain({{15, 0, 0}, 1}));     // beside the box
-  EXPECT_FALSE(casters.mayContain({{0, -60, 0}, 1}));    // beyond the light's reach
+  EXPECT_FALSE(casters.mayContain({{15, 0, 0}, 1}));   // beside the box
+  EXPECT_FALSE(casters.mayContain({{0, -60, 0}, 1}));  // beyond the light's reach
 }
 
 TEST(Frustum, BoundsFollowTheWorldMatrixWithItsLargestScale) {

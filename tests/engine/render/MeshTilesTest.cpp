@@ -14,7 +14,8 @@ TEST(MeshTiles, EveryTriangleLandsOnceInTheTileOfItsCentre) {
   MeshBuilder ground;
   for (int x = -5; x < 5; ++x) {
     for (int z = -3; z < 3; ++z) {
-      ground.add(*Mesh::plane({10.0f, 10.0f}), {10.0f * static_cast<float>(x) + 5.0f, 0.0f, 10.0f * static_cast<float>(z) + 5.0f});
+      ground.add(*Mesh::plane({10.0f, 10.0f}),
+                 {10.0f * static_cast<float>(x) + 5.0f, 0.0f, 10.0f * static_cast<float>(z) + 5.0f});
     }
   }
   MeshPtr whole = ground.build();

@@ -95,8 +95,8 @@ TEST_F(Picture, RedBoxBeforeTheCameraIsRedAtTheCentreAndTheRestIsBackground) {
   EXPECT_GT(centre.r, 0.4f);
   EXPECT_LT(centre.g, 0.1f);
   EXPECT_LT(centre.b, 0.1f);
-  EXPECT_EQ(pic.pixel(pic.width() * 3 / 4, 3), (Vec4{0, 0, 1, 1}));          // background
-  Vec4 corner = pic.pixel(3, 3);                                               // the inset's background
+  EXPECT_EQ(pic.pixel(pic.width() * 3 / 4, 3), (Vec4{0, 0, 1, 1}));  // background
+  Vec4 corner = pic.pixel(3, 3);                                     // the inset's background
   EXPECT_NEAR(corner.g, 1.0f, 0.01f);
   Vec4 overlay = pic.pixel(pic.width() - 5, pic.height() - 5);
   EXPECT_NEAR(overlay.r, 1.0f, 0.01f);
@@ -130,7 +130,7 @@ TEST_F(Picture, PassesDropWhatTheyCannotSeeButKeepShadowsFallingIntoTheView) {
     o.transform().setPosition(at);
     o.addComponent<MeshRenderer>(Mesh::box(size), grey);
   };
-  box(Vec3{0.0f}, Vec3{1.0f});                            // in view
+  box(Vec3{0.0f}, Vec3{1.0f});                             // in view
   box(Vec3{-40.0f, 5.0f, 0.0f}, Vec3{1.0f, 10.0f, 1.0f});  // left of the view, its shadow falls into it
   box(Vec3{500.0f, 0.0f, 0.0f}, Vec3{1.0f});               // far away
   shoot(dir);

@@ -49,9 +49,9 @@ TEST_F(NullFixture, WorldToScreenMatchesHandComputedPoints) {
   // Aspect 2: half-width 2d. x right, y up, origin lower-left.
   const Case perspective[] = {
       {{0, 0, 0}, {500, 250, 10}},
-      {{10, 5, 0}, {750, 375, 10}},     // x = 10 of a half-width 20, y = 5 of a half-height 10
+      {{10, 5, 0}, {750, 375, 10}},  // x = 10 of a half-width 20, y = 5 of a half-height 10
       {{-20, -10, 0}, {0, 0, 10}},
-      {{2, 1, -20}, {450, 225, -10}},   // behind: mirrored through the centre, distance negative
+      {{2, 1, -20}, {450, 225, -10}},  // behind: mirrored through the centre, distance negative
   };
   for (const Case& c : perspective) {
     Vec3 s = cam.worldToScreenPoint(c.world);
@@ -119,7 +119,7 @@ TEST_F(NullFixture, TrailKeepsItsPointsAfterItsTransformIsDetached) {
   }
   EXPECT_EQ(trail.pointCount(), laid);
   EXPECT_EQ(trail.points().back().position, last);
-  engine.run(600);  // past the points' lifetime
+  engine.run(600);                   // past the points' lifetime
   EXPECT_EQ(trail.pointCount(), 1);  // only where it now stands
 }
 

@@ -14,9 +14,9 @@ namespace uitest {
 
 // The twelve languages' sample texts, one row each, on a panel of the fixture's canvas.
 std::vector<Text*> BuildSheet(uitest::UiFixture& f) {
-  const char* samples[12] = {"English: Play", "Tiếng Việt: Xin chào", "한국어: 안녕하세요",
-                             "Français: Paramètres", "Deutsch: Größe ändern", "Português: Configurações",
-                             "中文: 你好 · 繁體中文", "हिन्दी: नमस्ते, क्षमा", "Русский: Привет",
+  const char* samples[12] = {"English: Play",         "Tiếng Việt: Xin chào",   "한국어: 안녕하세요",
+                             "Français: Paramètres",  "Deutsch: Größe ändern",  "Português: Configurações",
+                             "中文: 你好 · 繁體中文", "हिन्दी: नमस्ते, क्षमा",      "Русский: Привет",
                              "Indonesia: Pengaturan", "Español: Configuración", "Türkçe: Ayarlar ığüşöç"};
   GameObject& panel = f.element("Panel", {760, 580});
   Image& back = panel.addComponent<Image>();

@@ -15,7 +15,10 @@ TEST(Layout, ScreenPointToLocalPointFromALowerRightPivot) {
   rt.anchorMin = rt.anchorMax = {0, 0};
   rt.pivot = {1, 0};
   rt.anchoredPosition = {500, 50};  // the rect spans x 300..500, y 50..150
-  struct Case { Vec2 screen; Vec2 local; };
+  struct Case {
+    Vec2 screen;
+    Vec2 local;
+  };
   for (const Case& c : {Case{{400, 100}, {-100, 50}}, Case{{500, 50}, {0, 0}}, Case{{300, 150}, {-200, 100}},
                         Case{{900, -40}, {400, -90}}}) {
     Vec2 local;
@@ -72,11 +75,11 @@ TEST(Layout, UpwardArrowTurnedMinus90DegreesPointsRight) {
     return std::array<int, 4>{right, left, up, down};
   };
   const auto upright = inkCentre();
-  EXPECT_GT(upright[2], 0);   // the head reaches the top
+  EXPECT_GT(upright[2], 0);  // the head reaches the top
   EXPECT_EQ(upright[0], 0);
   arrow.getComponent<RectTransform>()->rotation = -90.0f;
   const auto turned = inkCentre();
-  EXPECT_GT(turned[0], 0);    // now the head reaches the right edge
+  EXPECT_GT(turned[0], 0);  // now the head reaches the right edge
   EXPECT_EQ(turned[2], 0);
   EXPECT_EQ(turned[3], 0);
 }
@@ -85,9 +88,13 @@ TEST(Layout, FilledImageShowsTheClampedFractionOfItsWidth) {
   uitest::UiFixture f;
   Image& bar = f.element("Health", {400, 20}).addComponent<Image>();
   bar.type = Image::Type::Filled;
-  struct Case { float fill; size_t quads; float width; };
-  for (const Case& c : {Case{-0.5f, 0, 0}, Case{0.0f, 0, 0}, Case{0.25f, 1, 100}, Case{1.0f, 1, 400},
-                        Case{3.0f, 1, 400}}) {
+  struct Case {
+    float fill;
+    size_t quads;
+    float width;
+  };
+  for (const Case& c :
+       {Case{-0.5f, 0, 0}, Case{0.0f, 0, 0}, Case{0.25f, 1, 100}, Case{1.0f, 1, 400}, Case{3.0f, 1, 400}}) {
     bar.fillAmount = c.fill;
     const auto& quads = f.ui->buildQuads();
     ASSERT_EQ(quads.size(), c.quads) << c.fill;
@@ -103,7 +110,11 @@ TEST(Layout, TiledStarRepeatsAlongTheWidth) {
   strip.sprite = Sprites::star();
   strip.type = Image::Type::Tiled;
   ASSERT_EQ(strip.sprite->width, 128);
-  struct Case { float width; size_t tiles; float lastWidth; };
+  struct Case {
+    float width;
+    size_t tiles;
+    float lastWidth;
+  };
   for (const Case& c : {Case{0, 0, 0}, Case{128, 1, 128}, Case{384, 3, 128}, Case{200, 2, 72}}) {
     strip.gameObject().getComponent<RectTransform>()->sizeDelta = {c.width, 128};
     const auto& quads = f.ui->buildQuads();

@@ -48,7 +48,7 @@ TEST(Pointer, TwoFingersHoldTwoSticksAtOnce) {
   s.ui->feedPointer(2, {620, 280}, PointerPhase::Move);
   s.ui->feedPointer(2, {620, 280}, PointerPhase::Up);
   s.ui->feedPointer(1, {50, 10}, PointerPhase::Move);
-  s.ui->feedPointer(1, {790, 590}, PointerPhase::Up);  // released far outside: still delivered
+  s.ui->feedPointer(1, {790, 590}, PointerPhase::Up);    // released far outside: still delivered
   s.ui->feedPointer(1, {790, 590}, PointerPhase::Move);  // no press held: goes nowhere
   EXPECT_EQ(s.move->log, (std::vector<std::string>{"down1@200", "drag1@700", "drag1@50", "up1@790"}));
   EXPECT_EQ(s.fire->log, (std::vector<std::string>{"down2@650", "drag2@620", "up2@620"}));

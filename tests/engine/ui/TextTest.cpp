@@ -166,7 +166,8 @@ TEST(WorldText, TextMeshesDrawWithTheUiFontsInEveryScript) {
   engine.addSystem(std::make_unique<UiSystem>());  // installs the rasteriser
   auto& sign = engine.world().create("Sign").addComponent<TextMesh>();
   sign.setFontSize(40);
-  for (const char* text : {"Police", "\xe8\xad\xa6\xe5\xaf\x9f", "\xe0\xa4\xaa\xe0\xa5\x81\xe0\xa4\xb2\xe0\xa4\xbf\xe0\xa4\xb8"}) {
+  for (const char* text :
+       {"Police", "\xe8\xad\xa6\xe5\xaf\x9f", "\xe0\xa4\xaa\xe0\xa5\x81\xe0\xa4\xb2\xe0\xa4\xbf\xe0\xa4\xb8"}) {
     sign.setText(text);
     const TexturePtr& image = sign.image();
     ASSERT_TRUE(image) << text;

@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
-#include "engine/render/Screenshot.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/render/Screenshot.h"
 
 namespace uitest {
 
