@@ -1,5 +1,6 @@
 #include "app/ModeShortcut.h"
 
+#include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -13,7 +14,7 @@ void ModeShortcut::frame(float) {
   engine::Engine& engine = engine::Engine::current();
   if (done_ || engine.currentScene() != kMenuScene) return;
   done_ = true;
-  engine.prefs().setInt("GameType", mode_);
+  engine.prefs().setInt(kKeyGameType, mode_);
   engine.loadScene(kFirstPlayScene + mode_);
 }
 

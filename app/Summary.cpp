@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Script/Manager/GamePlay.h"
+#include "Script/StoredKeys.h"
 #include "app/RunStats.h"
 #include "engine/core/Engine.h"
 
@@ -23,14 +24,14 @@ std::string Summary(engine::Engine& engine, const RunStats& stats, double wallSe
   j["peak_rss_mb"] = RunStats::peakRssMb();
   // The running game, read from its controller; zeros outside a play scene.
   GamePlay* game = engine.world().findComponent<GamePlay>();
-  j["mode"] = game ? engine.prefs().getInt("GameType") : 0;
+  j["mode"] = game ? engine.prefs().getInt(kKeyGameType) : 0;
   j["level"] = game ? GamePlay::Level : 0;
   j["score"] = game ? GamePlay::Score : 0;
   j["time_record"] = game ? GamePlay::TimeRecord : 0.0f;
   j["police_alive"] = game ? GamePlay::PoliceNumber : 0;
   j["enemies_destroyed"] = game ? game->EnemyCarNumber : 0;
   j["police_destroyed"] = game ? game->policeCreated - GamePlay::PoliceNumber : 0;
-  j["coins"] = game ? engine.prefs().getInt("CoinNumber") : 0;
+  j["coins"] = game ? engine.prefs().getInt(kKeyCoinNumber) : 0;
   j["game_over"] = game ? GamePlay::GameEnd : false;
   return j.dump();
 }

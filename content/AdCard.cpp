@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Script/Language/Language.h"
+#include "Script/StoredKeys.h"
 #include "content/TextCodes.h"
 #include "content/Tuning.h"
 #include "content/Ui.h"
@@ -29,7 +30,7 @@ std::string TableText(int code, int number = 0) {
   if (!Language::Instant) return "";
   const auto& table = Language::Instant->Texts;
   if (code < 0 || code >= static_cast<int>(table.size())) return "";
-  const std::string* text = table[static_cast<size_t>(code)].inLanguage(engine::Prefs::GetInt("Language"));
+  const std::string* text = table[static_cast<size_t>(code)].inLanguage(engine::Prefs::GetInt(kKeyLanguage));
   if (!text) text = table[static_cast<size_t>(code)].inLanguage(0);
   std::string out = text ? *text : "";
   if (size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, std::to_string(number));
@@ -90,7 +91,7 @@ void AdCard::build() {
 
 void AdCard::refresh(engine::LocalAdService& service) {
   const engine::AdCard& card = *service.card();
-  const int language = engine::Prefs::GetInt("Language");
+  const int language = engine::Prefs::GetInt(kKeyLanguage);
   const int second = static_cast<int>(std::ceil(card.secondsLeft));
   closeButton_->setActive(card.closable);
   if (second == shownSecond_ && language == language_) return;

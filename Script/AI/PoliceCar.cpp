@@ -4,6 +4,7 @@
 
 #include "Script/AI/Wreck.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/StoredKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
@@ -79,7 +80,7 @@ void PoliceCar::Die() {
   if (CarLights) CarLights->setActive(false);
   Wreck::Explode(Exp, gameObject(), kExplosionHeight);
   if (Coin) engine::Objects::Instantiate(*Coin, transform().position(), engine::Quat(1, 0, 0, 0));
-  engine::Prefs::SetInt("CoinNumber", engine::Prefs::GetInt("CoinNumber") + kCoinsPerWreck);
+  engine::Prefs::SetInt(kKeyCoinNumber, engine::Prefs::GetInt(kKeyCoinNumber) + kCoinsPerWreck);
   GamePlay::PoliceNumber -= 1;
   if (Body) {
     Body->setUseGravity(true);

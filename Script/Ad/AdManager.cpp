@@ -1,5 +1,6 @@
 #include "Script/Ad/AdManager.h"
 
+#include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 
 using engine::Prefs;
@@ -54,7 +55,7 @@ void AdManager::onInitializationComplete() {
 void AdManager::onShowComplete(std::string_view placement, engine::ShowCompletion) {
   // Any completion pays, whatever state the service reports.
   if (placement == RewardedPlacement()) {
-    Prefs::SetInt("CoinNumber", Prefs::GetInt("CoinNumber") + kRewardCoins);
+    Prefs::SetInt(kKeyCoinNumber, Prefs::GetInt(kKeyCoinNumber) + kRewardCoins);
     Service()->load(RewardedPlacement(), *this);
   }
   if (placement == InterstitialPlacement()) Service()->load(InterstitialPlacement(), *this);

@@ -8,6 +8,7 @@
 #include "Script/Language/TextReader.h"
 #include "Script/Manager/TimeText.h"
 #include "Script/Player/Car.h"
+#include "Script/StoredKeys.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
@@ -33,8 +34,6 @@ constexpr engine::Vec4 kOwned{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Vec4 kNotOwned{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr engine::Vec4 kSoundOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Vec4 kSoundOff{1.0f, 1.0f, 1.0f, 0.5f};
-
-std::string CarKey(int n) { return "car_num_" + std::to_string(n); }
 
 // Decimal text without a fixed number of decimals: 260, 50, 12.5.
 std::string Figure(float value) {
@@ -62,24 +61,24 @@ int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value));
 // ---- Start-up ----------------------------------------------------------------------------------
 
 void MainMenu::OnCreate() {
-  engine::AudioListener::setVolume(Prefs::GetFloat("GameVolume"));
-  ApplySound(Prefs::GetFloat("GameVolume") == 1.0f);
+  engine::AudioListener::setVolume(Prefs::GetFloat(kKeyGameVolume));
+  ApplySound(Prefs::GetFloat(kKeyGameVolume) == 1.0f);
 }
 
 void MainMenu::OnStart() {
   BuyPlayerMenu = true;
   if (MenuTransform) TransformAnimator = MenuTransform->getComponent<engine::Animator>();
   if (ModeSelectMenu) ModeSelectAnimator = ModeSelectMenu->getComponent<engine::Animator>();
-  int selected = Prefs::GetInt("PlayerSelect");
+  int selected = Prefs::GetInt(kKeyPlayerSelect);
   // A stored selection outside the garage opens on the first car.
   if (selected < 0 || selected >= CharacterLimit) selected = 0;
   PlayerControllerPos = -static_cast<float>(selected * CharacterSpace);
   ShowPlayerIcon(selected);
   RefreshMaterial();
   invokeEvery<&MainMenu::CoinRefresh>(0.5f, 1.0f);
-  SetText(MenuBestScore, std::to_string(Prefs::GetInt("GameScore")));
-  SetText(MenuBestRecord, MinutesSeconds(Prefs::GetFloat("TimeRecord")));
-  LanguageBtn(Prefs::GetInt("Language"));
+  SetText(MenuBestScore, std::to_string(Prefs::GetInt(kKeyGameScore)));
+  SetText(MenuBestRecord, MinutesSeconds(Prefs::GetFloat(kKeyTimeRecord)));
+  LanguageBtn(Prefs::GetInt(kKeyLanguage));
 }
 
 // ---- Carousel ----------------------------------------------------------------------------------
@@ -170,7 +169,7 @@ void MainMenu::RefreshPlayer() {
   bool owned = n == 0 || Prefs::GetInt(CarKey(PlayerSelectNumber)) >= 1;
   SetActive(PlayersBuyBTN, !owned);
   if (PlayersPrice) PlayersPrice->setEnabled(!owned);
-  if (owned) SetActive(PlayerSelected, Prefs::GetInt("PlayerSelect") != PlayerSelectNumber);
+  if (owned) SetActive(PlayerSelected, Prefs::GetInt(kKeyPlayerSelect) != PlayerSelectNumber);
 }
 
 void MainMenu::RefreshMaterial() {
@@ -184,19 +183,19 @@ void MainMenu::RefreshMaterial() {
   }
 }
 
-void MainMenu::CoinRefresh() { SetText(CoinNumberText, std::to_string(Prefs::GetInt("CoinNumber"))); }
+void MainMenu::CoinRefresh() { SetText(CoinNumberText, std::to_string(Prefs::GetInt(kKeyCoinNumber))); }
 
 void MainMenu::BuyPlayer() {
   int n = PlayerSelectNumber;
   if (n < 0 || n >= static_cast<int>(PlayersPrices.size())) return;
   int price = PlayersPrices[static_cast<size_t>(n)];
-  if (Prefs::GetInt("CoinNumber") < price) return;
+  if (Prefs::GetInt(kKeyCoinNumber) < price) return;
   // Coins, ownership and selection (what SelectPlayer writes) are committed together, so a crash
   // cannot take the coins without the car or give the car for free.
   Prefs::Group([&] {
-    Prefs::SetInt("CoinNumber", Prefs::GetInt("CoinNumber") - price);
+    Prefs::SetInt(kKeyCoinNumber, Prefs::GetInt(kKeyCoinNumber) - price);
     Prefs::SetInt(CarKey(n), 1);
-    Prefs::SetInt("PlayerSelect", n);
+    Prefs::SetInt(kKeyPlayerSelect, n);
   });
   RefreshPlayer();
   RefreshMaterial();
@@ -204,7 +203,7 @@ void MainMenu::BuyPlayer() {
 }
 
 void MainMenu::SelectPlayer() {
-  Prefs::SetInt("PlayerSelect", PlayerSelectNumber);
+  Prefs::SetInt(kKeyPlayerSelect, PlayerSelectNumber);
   RefreshPlayer();
 }
 
@@ -235,7 +234,7 @@ void MainMenu::HideModeSelect() {
 }
 
 void MainMenu::GoToGame(int type) {
-  Prefs::SetInt("GameType", type);
+  Prefs::SetInt(kKeyGameType, type);
   Play(ModeSelectAnimator, "Out");
   if (type == 0) invoke<&MainMenu::LoadTheScene1>(0.6f);
   if (type == 1) invoke<&MainMenu::LoadTheScene2>(0.6f);
@@ -277,13 +276,13 @@ void MainMenu::ApplySound(bool on) {
 }
 
 void MainMenu::VoiceBtn() {
-  bool wasOn = Prefs::GetFloat("GameVolume") == 1.0f;
-  Prefs::SetFloat("GameVolume", wasOn ? 0.0f : 1.0f);
+  bool wasOn = Prefs::GetFloat(kKeyGameVolume) == 1.0f;
+  Prefs::SetFloat(kKeyGameVolume, wasOn ? 0.0f : 1.0f);
   ApplySound(!wasOn);
 }
 
 void MainMenu::LanguageBtn(int type) {
-  Prefs::SetInt("Language", type);
+  Prefs::SetInt(kKeyLanguage, type);
   for (auto& outline : LanguageBtns) {
     if (outline) outline->setEnabled(false);
   }

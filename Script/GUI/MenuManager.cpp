@@ -4,6 +4,7 @@
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Manager/TimeText.h"
+#include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -76,20 +77,20 @@ void MenuManager::OverMedalManager() {
 void MenuManager::GameOver() {
   SetActive(PlayMenu, false);
   SetActive(GameOverMenu, true);
-  int gameType = Prefs::GetInt("GameType");
+  int gameType = Prefs::GetInt(kKeyGameType);
   if (OverTimeRecord) OverTimeRecord->setEnabled(true);
   if (gameType == 1) {
     if (OverTimeRecord) OverTimeRecord->setText(MinutesSeconds(GamePlay::TimeRecord));
-    if (GamePlay::TimeRecord > Prefs::GetFloat("TimeRecord")) {
-      Prefs::SetFloat("TimeRecord", GamePlay::TimeRecord);
+    if (GamePlay::TimeRecord > Prefs::GetFloat(kKeyTimeRecord)) {
+      Prefs::SetFloat(kKeyTimeRecord, GamePlay::TimeRecord);
       invoke<&MenuManager::ShowNewRecord>(kNewRecordDelay);
     }
     return;
   }
   OverMedalManager();
   if (OverTimeRecord) OverTimeRecord->setText(std::to_string(GamePlay::Score));
-  if (GamePlay::Score > Prefs::GetInt("GameScore")) {
-    Prefs::SetInt("GameScore", GamePlay::Score);
+  if (GamePlay::Score > Prefs::GetInt(kKeyGameScore)) {
+    Prefs::SetInt(kKeyGameScore, GamePlay::Score);
     invoke<&MenuManager::ShowNewRecord>(kNewRecordDelay);
   }
 }
@@ -110,7 +111,7 @@ void MenuManager::Resume() {
 
 void MenuManager::Restart() {
   engine::Time::setScale(1.0f);
-  int gameType = Prefs::GetInt("GameType");
+  int gameType = Prefs::GetInt(kKeyGameType);
   if (gameType == 0) engine::Scenes::Load(2);
   if (gameType == 1) engine::Scenes::Load(3);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Script/Language/LocationMessage.h"
+#include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
@@ -54,11 +55,11 @@ void Language::OnStart() { startRoutine(DetectLanguage()); }
 
 engine::Routine Language::DetectLanguage() {
   engine::Objects::KeepAcrossLoads(gameObject());
-  if (Prefs::GetInt("LanguageSet") != 0) co_return;
+  if (Prefs::GetInt(kKeyLanguageSet) != 0) co_return;
   // Written before the lookup, so a failed lookup or an app closed meanwhile never asks again.
-  Prefs::SetInt("LanguageSet", 1);
+  Prefs::SetInt(kKeyLanguageSet, 1);
   std::string countryCode = co_await GetLocationAsync();
-  if (int index = LanguageOfCountry(countryCode); index >= 0) Prefs::SetInt("Language", index);
+  if (int index = LanguageOfCountry(countryCode); index >= 0) Prefs::SetInt(kKeyLanguage, index);
 }
 
 engine::Future<std::string> Language::GetLocationAsync() {

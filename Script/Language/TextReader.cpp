@@ -1,6 +1,7 @@
 #include "Script/Language/TextReader.h"
 
 #include "Script/Language/Language.h"
+#include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
@@ -17,7 +18,7 @@ void TextReader::OnCreate() {
 void TextReader::OnEnable() { SetLanguage(); }
 
 void TextReader::SetLanguage() {
-  int language = engine::Prefs::GetInt("Language");
+  int language = engine::Prefs::GetInt(kKeyLanguage);
   // A code outside the table leaves the label as it is rather than reading past the table.
   if (!lang || textCode < 0 || textCode >= static_cast<int>(lang->Texts.size())) return;
   const std::string* text = lang->Texts[static_cast<size_t>(textCode)].inLanguage(language);

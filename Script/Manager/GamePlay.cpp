@@ -11,6 +11,7 @@
 #include "Script/GUI/Indicator.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/TimeText.h"
+#include "Script/StoredKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
@@ -49,7 +50,7 @@ void GamePlay::OnStart() {
 
 void GamePlay::SetPlayer() {
   int spawn = Random::Range(0, static_cast<int>(playerSpawnPos.size()));
-  int selected = Prefs::GetInt("PlayerSelect");
+  int selected = Prefs::GetInt(kKeyPlayerSelect);
   // A stored selection that names no car of this scene places the first car instead.
   if (selected < 0 || selected >= static_cast<int>(playerCars.size())) selected = 0;
   if (playerCars.empty() || !playerCars[selected]) return;
@@ -68,22 +69,22 @@ void GamePlay::SetPlayer() {
 void GamePlay::GameStart() {
   Show(StartText, true);
   Level += 1;
-  if (Prefs::GetInt("GameType") == kSearchAndDestroy) {
+  if (Prefs::GetInt(kKeyGameType) == kSearchAndDestroy) {
     Show(SurvivalText, false);
     Show(SearchAndDestroyText, true);
     invoke<&GamePlay::GenerateEnemy>(5.0f);
     invokeEvery<&GamePlay::GeneratePolice>(12.0f, 5.0f);
     if (AnalyticsManager::Instant) AnalyticsManager::Instant->GameStart(1);
   }
-  if (Prefs::GetInt("GameType") == kSurvival) {
+  if (Prefs::GetInt(kKeyGameType) == kSurvival) {
     Show(SurvivalText, true);
     Show(SearchAndDestroyText, false);
     invokeEvery<&GamePlay::GeneratePolice>(5.0f, 1.0f);
     invokeEvery<&GamePlay::LevelUp>(10.0f, 10.0f);
     if (AnalyticsManager::Instant) AnalyticsManager::Instant->GameStart(2);
   }
-  if (Prefs::GetInt("GameStart") <= 0) startRoutine(ShowShootingTutorial());
-  Prefs::SetInt("GameStart", Prefs::GetInt("GameStart") + 1);
+  if (Prefs::GetInt(kKeyGameStart) <= 0) startRoutine(ShowShootingTutorial());
+  Prefs::SetInt(kKeyGameStart, Prefs::GetInt(kKeyGameStart) + 1);
 }
 
 engine::Routine GamePlay::ShowShootingTutorial() {
@@ -97,13 +98,13 @@ void GamePlay::LevelUp() { Level += 1; }
 
 void GamePlay::GameScore() {
   if (GameEnd) return;
-  if (CoinNumberText) CoinNumberText->setText(std::to_string(Prefs::GetInt("CoinNumber")));
+  if (CoinNumberText) CoinNumberText->setText(std::to_string(Prefs::GetInt(kKeyCoinNumber)));
   TimeRecord = static_cast<float>(engine::Time::sinceSceneLoad());
   std::string timeText = MinutesSeconds(TimeRecord);
   Score = EnemyCarNumber * 5;
   if (!ScoreText) return;
-  if (Prefs::GetInt("GameType") == kSearchAndDestroy) ScoreText->setText(std::to_string(Score));
-  if (Prefs::GetInt("GameType") == kSurvival) ScoreText->setText(timeText);
+  if (Prefs::GetInt(kKeyGameType) == kSearchAndDestroy) ScoreText->setText(std::to_string(Score));
+  if (Prefs::GetInt(kKeyGameType) == kSurvival) ScoreText->setText(timeText);
 }
 
 void GamePlay::ModifyPlayerHealth(float health) {
@@ -114,8 +115,8 @@ void GamePlay::GameOver() {
   GameEnd = true;
   invoke<&GamePlay::ShowOverMenu>(2.0f);
   if (!AnalyticsManager::Instant) return;
-  if (Prefs::GetInt("GameType") == kSearchAndDestroy) AnalyticsManager::Instant->GameEnd(1);
-  if (Prefs::GetInt("GameType") == kSurvival) AnalyticsManager::Instant->GameEnd(2);
+  if (Prefs::GetInt(kKeyGameType) == kSearchAndDestroy) AnalyticsManager::Instant->GameEnd(1);
+  if (Prefs::GetInt(kKeyGameType) == kSurvival) AnalyticsManager::Instant->GameEnd(2);
 }
 
 void GamePlay::ShowOverMenu() {

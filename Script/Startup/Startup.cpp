@@ -1,5 +1,6 @@
 #include "Script/Startup/Startup.h"
 
+#include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 
@@ -14,8 +15,8 @@ constexpr float kLoadingSeconds = 3.0f;
 void Startup::OnCreate() { Application::setSleepTimeout(Application::kNeverSleep); }
 
 void Startup::OnStart() {
-  if (Prefs::GetInt("GameOpen") == 0) Prefs::SetFloat("GameVolume", 1.0f);
-  Prefs::SetInt("GameOpen", Prefs::GetInt("GameOpen") + 1);
+  if (Prefs::GetInt(kKeyGameOpen) == 0) Prefs::SetFloat(kKeyGameVolume, 1.0f);
+  Prefs::SetInt(kKeyGameOpen, Prefs::GetInt(kKeyGameOpen) + 1);
   Application::setVSyncCount(0);
   Application::setTargetFrameRate(60);
   invoke<&Startup::StartGame>(kLoadingSeconds);

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "Script/Manager/GamePlay.h"
+#include "Script/StoredKeys.h"
 #include "bench/DrawFigures.h"
 #include "bench/game/AllocationCount.h"
 #include "bench/game/GameRun.h"
@@ -36,7 +37,7 @@ void BM_LoadPlayScene(benchmark::State& state) {
   double first = -1.0;
   for (auto _ : state) {
     bench::GameRun game({.mode = mode, .navMesh = from});
-    game.engine().prefs().setInt("GameType", mode);
+    game.engine().prefs().setInt(kKeyGameType, mode);
     auto start = Clock::now();
     game.engine().loadSceneNow(PlaySceneOf(mode));
     double took = Seconds(start);
