@@ -9,6 +9,7 @@
 #include "Script/Manager/GamePlay.h"
 #include "Script/Player/Car.h"
 #include "Script/Player/WeaponTarget.h"
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/RigidBody.h"
@@ -157,13 +158,13 @@ Vec3 Bot::route(Vec3 position, const engine::GameObject* enemy, float dt) {
 engine::GameObject* Bot::markedEnemy() const {
   engine::GameObject* enemy = game_->enemy.get();
   if (!enemy && game_->indicator && game_->indicator->target) enemy = &game_->indicator->target->gameObject();
-  return enemy && enemy->tag() == "Enemy" ? enemy : nullptr;
+  return enemy && enemy->tag() == kTagEnemy ? enemy : nullptr;
 }
 
 void Bot::findPolice() {
   police_.clear();
   found_.clear();  // the search appends
-  engine::Objects::FindAllWithTag("Enemy", found_);
+  engine::Objects::FindAllWithTag(kTagEnemy, found_);
   for (engine::GameObject* o : found_) {
     if (o->getComponent<PoliceCar>()) police_.push_back(o->transform().position());
   }

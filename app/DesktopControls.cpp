@@ -3,6 +3,7 @@
 #include "Script/Controller/MyJoystick.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 
@@ -47,8 +48,8 @@ void DesktopControls::sceneUnloaded() {
 void DesktopControls::findSticks() {
   if (lookedUp_) return;
   lookedUp_ = true;
-  moveStick_ = StickTagged("MoveStick");
-  shootStick_ = StickTagged("ShootStick");
+  moveStick_ = StickTagged(kTagMoveStick);
+  shootStick_ = StickTagged(kTagShootStick);
   menu_ = engine::Engine::current().world().findComponent<MenuManager>();
 }
 

@@ -1,6 +1,7 @@
 #include "app/Tape.h"
 
 #include "Script/Controller/MyJoystick.h"
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -29,12 +30,12 @@ void TapeRecorder::frameDone(engine::Engine&, float delta) {
   pending_.sticks.reset();
   if (driverSticks_) {
     StickValues values;
-    if (MyJoystick* move = Stick("MoveStick")) {
+    if (MyJoystick* move = Stick(kTagMoveStick)) {
       values.x = move->inputVector.x;
       values.z = move->inputVector.z;
       values.move = move->Move != 0;
     }
-    if (MyJoystick* fire = Stick("ShootStick")) values.fire = fire->Move != 0;
+    if (MyJoystick* fire = Stick(kTagShootStick)) values.fire = fire->Move != 0;
     pending_.sticks = values;
   }
   writer_.frame(pending_);
@@ -57,11 +58,11 @@ void TapePlayer::injectNext() {
 void TapePlayer::frame(float) {
   if (!current_ || !current_->sticks) return;
   const StickValues& s = *current_->sticks;
-  if (MyJoystick* move = Stick("MoveStick")) {
+  if (MyJoystick* move = Stick(kTagMoveStick)) {
     move->inputVector = {s.x, 0.0f, s.z};
     move->Move = s.move ? 1 : 0;
   }
-  if (MyJoystick* fire = Stick("ShootStick")) fire->Move = s.fire ? 1 : 0;
+  if (MyJoystick* fire = Stick(kTagShootStick)) fire->Move = s.fire ? 1 : 0;
 }
 
 std::optional<Recording> LoadReplay(const std::string& path, std::string& refusal) {

@@ -5,6 +5,7 @@
 #include "Script/GUI/MainMenu.h"
 #include "Script/Language/Language.h"
 #include "Script/Player/Car.h"
+#include "Script/Tags.h"
 #include "content/Library.h"
 #include "content/SceneParts.h"
 #include "content/TextCodes.h"
@@ -46,7 +47,7 @@ std::function<void()> Call(MainMenu& menu, A... args) {
 
 void AddShowroom(engine::World& world) {
   GameObject& camera = world.create("MenuCamera");
-  camera.setTag("MainCamera");
+  camera.setTag(kTagMainCamera);
   camera.transform().setPosition({0.0f, 8.0f, -21.0f});
   camera.transform().setRotation(engine::LookRotation(engine::Vec3(0.0f, 1.2f, 0.0f) - camera.transform().position()));
   auto& lens = camera.addComponent<engine::Camera>();

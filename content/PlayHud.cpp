@@ -7,6 +7,7 @@
 #include "Script/GUI/Indicator.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Tags.h"
 #include "content/SceneParts.h"
 #include "content/TextCodes.h"
 #include "content/Ui.h"
@@ -107,7 +108,7 @@ void AddStatus(GameObject& play, GamePlay& controller) {
 // the knob sits at the centre, where its anchored position (0, 0) is the rest position.
 MyJoystick& Stick(GameObject& play, const std::string& name, const ui::Place& at, Vec4 tint, bool fireButton) {
   GameObject& stick = ui::Element(play, name, at);
-  stick.setTag(fireButton ? "ShootStick" : "MoveStick");
+  stick.setTag(fireButton ? kTagShootStick : kTagMoveStick);
   ui::AddImage(stick, tint * Vec4(1, 1, 1, 0.55f), engine::Sprites::stickRing());
   GameObject& direction = ui::Element(stick, name + "Direction", {.size = at.size * 0.92f});
   Image& arrow = ui::AddImage(direction, tint * Vec4(1, 1, 1, fireButton ? 0.0f : 0.5f), engine::Sprites::arrow());

@@ -9,6 +9,7 @@
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Scene/Waypoint.h"
+#include "Script/Tags.h"
 #include "content/City.h"
 #include "content/Library.h"
 #include "content/SceneParts.h"
@@ -44,7 +45,7 @@ std::vector<const engine::Template*> Pointers(const std::vector<engine::Template
 // The main camera looks down steeply from behind the car; it follows from this offset.
 void AddFollowCamera(engine::World& world, GamePlay& controller) {
   GameObject& camera = world.create("MainCamera");
-  camera.setTag("MainCamera");
+  camera.setTag(kTagMainCamera);
   const engine::Vec3 offset{0.0f, -62.0f, 24.0f};
   camera.transform().setPosition(-offset);
   camera.transform().setRotation(engine::LookRotation(offset));
@@ -138,7 +139,7 @@ void AddParkedCars(engine::World& world, NpcController& npcs, const CityLayout& 
 
 GamePlay& AddController(engine::World& world, const CityLayout& layout) {
   GameObject& object = world.create("GamePlay");
-  object.setTag("GameController");
+  object.setTag(kTagGameController);
   auto& controller = object.addComponent<GamePlay>();
   int i = 0;
   for (const Placement& p : layout.policeSpawns) Point(world, "PoliceSpawn" + std::to_string(i++), p, &object);

@@ -3,6 +3,7 @@
 #include "Script/Ad/AdManager.h"
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/Startup/Startup.h"
+#include "Script/Tags.h"
 #include "content/SceneParts.h"
 #include "content/TextCodes.h"
 #include "content/Ui.h"
@@ -19,7 +20,7 @@ namespace {
 // The language object comes first, so it holds the text table before any label asks for it.
 void AddManagers(engine::World& world, const SceneSettings& settings) {
   engine::GameObject& language = world.create("Language");
-  language.setTag("Language");
+  language.setTag(kTagLanguage);
   language.addComponent<Language>().locationUrl = settings.locationUrl;
   world.create("AdManager").addComponent<AdManager>();
   world.create("AnalyticsManager").addComponent<AnalyticsManager>();
@@ -58,7 +59,7 @@ void AddTitleCard(engine::World& world) {
 void BuildTitleScene(engine::World& world, const SceneSettings& settings) {
   AddManagers(world, settings);
   engine::GameObject& camera = world.create("TitleCamera");
-  camera.setTag("MainCamera");
+  camera.setTag(kTagMainCamera);
   camera.addComponent<engine::Camera>().setBackgroundColor({0.03f, 0.04f, 0.09f, 1.0f});
   AddTitleCard(world);
 }

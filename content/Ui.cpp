@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Script/Language/TextReader.h"
+#include "Script/Tags.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -107,7 +108,7 @@ engine::Text& AddLocalized(engine::GameObject& element, int textCode, int fontSi
   reader.textCode = textCode;
   reader.isUI = true;
   reader.myText = &text;
-  if (followsButtons) element.setTag("Texts");
+  if (followsButtons) element.setTag(kTagTexts);
   return text;
 }
 

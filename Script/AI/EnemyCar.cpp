@@ -3,6 +3,7 @@
 #include "Script/AI/EnemyWaypoints.h"
 #include "Script/AI/Wreck.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Contact.h"
@@ -29,7 +30,7 @@ void EnemyCar::OnFrame() {
 }
 
 void EnemyCar::OnContact(const engine::Contact& contact) {
-  if (contact.otherTag != "Bullet") return;
+  if (contact.otherTag != kTagBullet) return;
   Health -= 1;
   Wreck::ShowImpact(Impact, contact);
   if (Health <= 0) Die();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Physics.h"
@@ -19,7 +20,7 @@ constexpr float kLowOverOpenGround = 15.0f;
 
 void Helicopter::OnCreate() {
   agent = gameObject().getComponent<engine::NavAgent>();
-  if (engine::GameObject* player = engine::Objects::FindWithTag("Player")) myPlayer = &player->transform();
+  if (engine::GameObject* player = engine::Objects::FindWithTag(kTagPlayer)) myPlayer = &player->transform();
 }
 
 void Helicopter::OnFrame() {

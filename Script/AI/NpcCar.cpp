@@ -2,6 +2,7 @@
 
 #include "Script/AI/Wreck.h"
 #include "Script/Scene/Waypoint.h"
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Physics.h"
@@ -76,12 +77,12 @@ void NpcCar::Wait() { wait = false; }
 
 void NpcCar::OnContact(const engine::Contact& contact) {
   if (Death) return;
-  if ((contact.otherTag == "Bullet")) {
+  if ((contact.otherTag == kTagBullet)) {
     Health -= 1;
     Wreck::ShowImpact(Impact, contact);
     if (Health <= 0) Die();
   }
-  if ((contact.otherTag == "Player")) {
+  if ((contact.otherTag == kTagPlayer)) {
     wait = true;
     invoke<&NpcCar::Wait>(kBumpWait);
   }

@@ -5,6 +5,7 @@
 #include "Script/AI/Wreck.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/StoredKeys.h"
+#include "Script/Tags.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
@@ -25,7 +26,7 @@ constexpr float kThrowUpForce = 100000.0f;
 void PoliceCar::OnCreate() {
   agent = gameObject().getComponent<engine::NavAgent>();
   Body = gameObject().getComponent<engine::RigidBody>();
-  if (engine::GameObject* player = engine::Objects::FindWithTag("Player")) myPlayer = &player->transform();
+  if (engine::GameObject* player = engine::Objects::FindWithTag(kTagPlayer)) myPlayer = &player->transform();
 }
 
 void PoliceCar::OnPhysicsStep() {
@@ -44,7 +45,7 @@ void PoliceCar::OnPhysicsStep() {
 void PoliceCar::OnContact(const engine::Contact& contact) {
   if (Death) return;
   std::string_view tag = contact.otherTag;
-  if (tag == "Bullet") {
+  if (tag == kTagBullet) {
     Health -= kBulletDamage;
     Wreck::ShowImpact(Impact, contact);
     if (Health <= 0.0f) {
@@ -53,7 +54,7 @@ void PoliceCar::OnContact(const engine::Contact& contact) {
     }
   }
   if (Stop) return;
-  if (tag == "Enemy" || tag == "Player") {
+  if (tag == kTagEnemy || tag == kTagPlayer) {
     float a = contact.otherBody ? engine::Length(contact.otherVelocity) : 0.0f;
     float b = Body ? Body->speed() : 0.0f;
     Health -= std::min(a + 0.5f * b, kMaxRamDamage);
@@ -62,7 +63,7 @@ void PoliceCar::OnContact(const engine::Contact& contact) {
       return;
     }
   }
-  if (tag == "Player") {
+  if (tag == kTagPlayer) {
     Stop = true;
     invoke<&PoliceCar::BackToNormal>(kPauseAfterRam);
   }

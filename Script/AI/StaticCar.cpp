@@ -1,12 +1,13 @@
 #include "Script/AI/StaticCar.h"
 
 #include "Script/AI/Wreck.h"
+#include "Script/Tags.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Contact.h"
 #include "engine/render/MeshRenderer.h"
 
 void StaticCar::OnContact(const engine::Contact& contact) {
-  if (Death || contact.otherTag != "Bullet") return;
+  if (Death || contact.otherTag != kTagBullet) return;
   Health -= 1;
   Wreck::ShowImpact(Impact, contact);
   if (Health <= 0) Die();

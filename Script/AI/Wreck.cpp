@@ -1,5 +1,6 @@
 #include "Script/AI/Wreck.h"
 
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Contact.h"
 #include "engine/render/MeshRenderer.h"
@@ -8,7 +9,7 @@ namespace Wreck {
 
 void MarkWrecked(engine::GameObject& vehicle) {
   vehicle.setLayer(kWreckLayer);
-  vehicle.setTag("Untagged");
+  vehicle.setTag(kTagUntagged);
 }
 
 void Explode(const engine::Template* explosion, engine::GameObject& vehicle, float height) {

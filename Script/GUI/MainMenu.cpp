@@ -9,6 +9,7 @@
 #include "Script/Manager/TimeText.h"
 #include "Script/Player/Car.h"
 #include "Script/StoredKeys.h"
+#include "Script/Tags.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
@@ -291,7 +292,7 @@ void MainMenu::LanguageBtn(int type) {
     LanguageBtns[static_cast<size_t>(type)]->setEnabled(true);
   }
   std::vector<engine::GameObject*> labels;
-  engine::Objects::FindAllWithTag("Texts", labels);
+  engine::Objects::FindAllWithTag(kTagTexts, labels);
   for (engine::GameObject* label : labels) {
     if (auto* reader = label->getComponent<TextReader>()) reader->SetLanguage();
   }

@@ -2,12 +2,13 @@
 
 #include "Script/Language/Language.h"
 #include "Script/StoredKeys.h"
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 
 void TextReader::OnCreate() {
-  if (engine::GameObject* holder = engine::Objects::FindWithTag("Language")) lang = holder->getComponent<Language>();
+  if (engine::GameObject* holder = engine::Objects::FindWithTag(kTagLanguage)) lang = holder->getComponent<Language>();
   if (Language::Instant) {
     englishFont = Language::Instant->englishFont;
     otherFont = Language::Instant->otherFont;

@@ -6,6 +6,7 @@
 #include "Script/Controller/MyJoystick.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Player/WeaponTarget.h"
+#include "Script/Tags.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -50,13 +51,13 @@ MyJoystick* FindStick(const char* tag) {
 // ---- Set-up ----------------------------------------------------------------------------------
 
 void Car::OnCreate() {
-  MoveStick = FindStick("MoveStick");
-  ShootStick = FindStick("ShootStick");
+  MoveStick = FindStick(kTagMoveStick);
+  ShootStick = FindStick(kTagShootStick);
   m_Rigidbody = gameObject().getComponent<engine::RigidBody>();
   if (m_WheelColliders[0]) {
     if (engine::RigidBody* body = m_WheelColliders[0]->attachedRigidBody()) body->setCenterOfMass(m_CentreOfMassOffset);
   }
-  if (engine::GameObject* controller = engine::Objects::FindWithTag("GameController")) {
+  if (engine::GameObject* controller = engine::Objects::FindWithTag(kTagGameController)) {
     gamePlay = controller->getComponent<GamePlay>();
   }
   SetUpEffects();
@@ -201,7 +202,7 @@ void Car::ReportHealth() {
 }
 
 void Car::OnContact(const engine::Contact& contact) {
-  if (contact.otherTag != "Enemy") return;
+  if (contact.otherTag != kTagEnemy) return;
   float a = engine::Length(contact.otherVelocity);
   float b = m_Rigidbody ? m_Rigidbody->speed() : 0.0f;
   Health -= std::min(a + kOwnSpeedShare * b, kMaxRamDamage);
@@ -212,7 +213,7 @@ void Car::OnContact(const engine::Contact& contact) {
 }
 
 void Car::OnTriggerStay(const engine::TriggerStay& stay) {
-  if (!stay.other->compareTag("EnemyArmor")) return;
+  if (!stay.other->compareTag(kTagEnemyArmor)) return;
   if (m_Rigidbody && m_Rigidbody->speed() < kArmourBelowSpeed) {
     Health -= kArmourDrain;
     ReportHealth();

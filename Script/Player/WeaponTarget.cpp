@@ -1,5 +1,6 @@
 #include "Script/Player/WeaponTarget.h"
 
+#include "Script/Tags.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Contact.h"
 
@@ -10,7 +11,7 @@ constexpr float kDropBeyond = 40.0f;
 void WeaponTarget::OnCreate() { invokeEvery<&WeaponTarget::CheckTargetDistance>(2.0f, 1.0f); }
 
 void WeaponTarget::OnTriggerStay(const engine::TriggerStay& stay) {
-  if (!stay.other->compareTag("Enemy")) return;
+  if (!stay.other->compareTag(kTagEnemy)) return;
   engine::Transform& candidate = stay.other->transform();
   if (!MainTarget) {
     MainTarget = &candidate;

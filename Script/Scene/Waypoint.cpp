@@ -1,6 +1,7 @@
 #include "Script/Scene/Waypoint.h"
 
 #include "Script/AI/NpcCar.h"
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 
 namespace {
@@ -22,7 +23,7 @@ void Waypoint::OnStart() {
 }
 
 void Waypoint::SetPlayer() {
-  engine::GameObject* player = engine::Objects::FindWithTag("Player");
+  engine::GameObject* player = engine::Objects::FindWithTag(kTagPlayer);
   _player = player ? &player->transform() : nullptr;
 }
 

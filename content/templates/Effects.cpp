@@ -1,6 +1,7 @@
 // The effects that remove themselves, the bullet, and the pieces every template shares.
 #include "Script/Fx/TimedObjectDestructor.h"
 #include "Script/Player/Bullet.h"
+#include "Script/Tags.h"
 #include "content/Layers.h"
 #include "content/Look.h"
 #include "content/sounds/Synth.h"
@@ -227,7 +228,7 @@ engine::Template BulletTemplate() {
   auto tracer = GlowMaterial(look::kTracer);
   auto mesh = engine::Mesh::box(Vec3{0.14f, 0.14f, 0.9f});
   return {"Bullet", [tracer, mesh](GameObject& root) {
-            root.setTag("Bullet");
+            root.setTag(kTagBullet);
             root.setLayer(kBulletLayer);
             auto& body = root.addComponent<engine::RigidBody>();
             body.setMass(0.05f);

@@ -2,6 +2,7 @@
 #include "Script/AI/EnemyCar.h"
 #include "Script/AI/PoliceCar.h"
 #include "Script/AI/PoliceLight.h"
+#include "Script/Tags.h"
 #include "content/Layers.h"
 #include "content/Look.h"
 #include "content/templates/EffectStart.h"
@@ -27,7 +28,7 @@ constexpr float kEnemyTurn = 160.0f;
 // An agent-driven body: the agent sets its velocity and yaw every step, so gravity is off (no
 // ground contacts to pay for) and it cannot pitch or roll. The collider floats just above the road.
 engine::RigidBody& AgentBody(GameObject& root, const CarShape& shape, float mass) {
-  root.setTag("Enemy");
+  root.setTag(kTagEnemy);
   root.setLayer(kOpponentLayer);
   auto& body = root.addComponent<engine::RigidBody>();
   body.setMass(mass);
@@ -64,7 +65,7 @@ void LightBar(GameObject& root, const CarShape& shape, PoliceCar& police, const 
 
 void Armour(GameObject& root, const CarShape& shape, PoliceCar& police) {
   GameObject& armour = Child(root, "Armour");
-  armour.setTag("EnemyArmor");
+  armour.setTag(kTagEnemyArmor);
   armour.setLayer(kArmourLayer);
   auto& volume = armour.addComponent<engine::BoxCollider>();
   volume.setSize({shape.width + kArmourMargin, shape.roof, shape.length + kArmourMargin});

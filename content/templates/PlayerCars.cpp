@@ -4,6 +4,7 @@
 
 #include "Script/Player/Car.h"
 #include "Script/Player/WeaponTarget.h"
+#include "Script/Tags.h"
 #include "content/Layers.h"
 #include "content/Look.h"
 #include "content/templates/Models.h"
@@ -113,7 +114,7 @@ engine::Template PlayerCarTemplate(const GarageCar& c, const Handling& h, const 
   CarParts parts{BodyMesh(c.style, paint), TurretMesh(paint.trim), WheelMesh(h.wheelRadius)};
   return {c.name, [c, h, effects, parts](GameObject& root) {
             CarShape shape = ShapeOf(c.style);
-            root.setTag("Player");
+            root.setTag(kTagPlayer);
             root.setLayer(kPlayerLayer);
             auto& body = root.addComponent<engine::RigidBody>();
             body.setMass(c.mass);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Script/AI/Helicopter.h"
+#include "Script/Tags.h"
 #include "content/Library.h"
 #include "content/Look.h"
 #include "engine/core/Engine.h"
@@ -59,7 +60,7 @@ void Scene(engine::World& world) {
   sun.transform().setRotation(engine::LookRotation({0.35f, -1.0f, 0.45f}));
   sun.addComponent<engine::Light>().setShadowDistance(90.0f);
   auto& eye = world.create("Camera");
-  eye.setTag("MainCamera");
+  eye.setTag(kTagMainCamera);
   eye.transform().setPosition({0.0f, 44.0f, -23.0f});
   eye.transform().setRotation(engine::LookRotation(Vec3{0.0f, 0.0f, -4.5f} - Vec3{0.0f, 44.0f, -23.0f}));
   auto& camera = eye.addComponent<engine::Camera>();
