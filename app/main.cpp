@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "Script/SceneIndex.h"
 #include "app/Bot.h"
 #include "app/DataDir.h"
 #include "app/DesktopControls.h"
@@ -41,7 +42,7 @@ std::unique_ptr<engine::PreferenceStore> OpenPrefs(const std::filesystem::path& 
 
 void StartGame(engine::Engine& engine, const app::Options& options) {
   content::RegisterScenes(engine, {.locationUrl = options.locationUrl});
-  engine.loadSceneNow(0);
+  engine.loadSceneNow(kSceneStartup);
 }
 
 // The input of a run on tape: recorded with --record, played back with --replay.

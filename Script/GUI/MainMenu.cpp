@@ -8,6 +8,7 @@
 #include "Script/Language/TextReader.h"
 #include "Script/Manager/TimeText.h"
 #include "Script/Player/Car.h"
+#include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
 #include "Script/Tags.h"
 #include "engine/audio/AudioListener.h"
@@ -241,8 +242,8 @@ void MainMenu::GoToGame(int type) {
   if (type == 1) invoke<&MainMenu::LoadTheScene2>(0.6f);
 }
 
-void MainMenu::LoadTheScene1() { engine::Scenes::Load(2); }
-void MainMenu::LoadTheScene2() { engine::Scenes::Load(3); }
+void MainMenu::LoadTheScene1() { engine::Scenes::Load(kSceneSearchAndDestroy); }
+void MainMenu::LoadTheScene2() { engine::Scenes::Load(kSceneSurvival); }
 
 void MainMenu::SettingOpen() {
   if (SettingPage) return;

@@ -4,6 +4,7 @@
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Manager/TimeText.h"
+#include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
@@ -112,13 +113,13 @@ void MenuManager::Resume() {
 void MenuManager::Restart() {
   engine::Time::setScale(1.0f);
   int gameType = Prefs::GetInt(kKeyGameType);
-  if (gameType == 0) engine::Scenes::Load(2);
-  if (gameType == 1) engine::Scenes::Load(3);
+  if (gameType == 0) engine::Scenes::Load(kSceneSearchAndDestroy);
+  if (gameType == 1) engine::Scenes::Load(kSceneSurvival);
 }
 
 void MenuManager::MainMenu() {
   engine::Time::setScale(1.0f);
-  engine::Scenes::Load(1);
+  engine::Scenes::Load(kSceneMenu);
   if (AdManager::Instant) AdManager::Instant->ShowAd();
 }
 

@@ -1,5 +1,6 @@
 #include "Script/Startup/Startup.h"
 
+#include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
@@ -8,7 +9,6 @@ using engine::Application;
 using engine::Prefs;
 
 namespace {
-constexpr int kMenuScene = 1;
 constexpr float kLoadingSeconds = 3.0f;
 }  // namespace
 
@@ -22,4 +22,4 @@ void Startup::OnStart() {
   invoke<&Startup::StartGame>(kLoadingSeconds);
 }
 
-void Startup::StartGame() { engine::Scenes::Load(kMenuScene); }
+void Startup::StartGame() { engine::Scenes::Load(kSceneMenu); }

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "Script/Manager/GamePlay.h"
+#include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
 #include "bench/DrawFigures.h"
 #include "bench/game/AllocationCount.h"
@@ -22,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-int PlaySceneOf(int mode) { return mode == bench::kSurvival ? 3 : 2; }
+int PlaySceneOf(int mode) { return mode == bench::kSurvival ? kSceneSurvival : kSceneSearchAndDestroy; }
 
 // A fresh engine per load, so the scene is built from nothing but the process's shared caches
 // (the parsed city map, the templates); the first load in the process is reported on its own.

@@ -8,6 +8,7 @@
 
 #include "Script/Manager/GamePlay.h"
 #include "Script/Player/Car.h"
+#include "Script/SceneIndex.h"
 #include "app/Bot.h"
 #include "app/DesktopControls.h"
 #include "app/ModeShortcut.h"
@@ -75,9 +76,9 @@ GameRun::GameRun(const GameSettings& settings)
   if (auto gl = settings.drawn ? engine::RenderSystem::createGl() : nullptr) e.addSystem(std::move(gl));
   content::AddEngineSystems(e, true);
   content::RegisterScenes(e, {.locationUrl = "http://127.0.0.1:9"});
-  e.registerScene(2, [this](engine::World& w) { content::BuildPlayScene(w, 0, layout_); });
-  e.registerScene(3, [this](engine::World& w) { content::BuildPlayScene(w, 1, layout_); });
-  e.loadSceneNow(0);
+  e.registerScene(kSceneSearchAndDestroy, [this](engine::World& w) { content::BuildPlayScene(w, 0, layout_); });
+  e.registerScene(kSceneSurvival, [this](engine::World& w) { content::BuildPlayScene(w, 1, layout_); });
+  e.loadSceneNow(kSceneStartup);
 }
 
 void GameRun::play(double seconds) {
