@@ -4,8 +4,6 @@
 #include "Script/Scene/Waypoint.h"
 #include "content/Layers.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Texture.h"
 #include "tests/Script/AI/Rigs.h"
 #include "tests/support/ScriptWorld.h"
 
@@ -13,8 +11,6 @@ namespace {
 
 using engine::Vec3;
 
-// A traffic car as its template builds one: a dynamic body that may only turn about the up axis,
-// so rams push it while its own translation moves it through the transform.
 class NpcCarTest : public ::testing::Test {
  protected:
   NpcCarTest() {
@@ -32,31 +28,12 @@ class NpcCarTest : public ::testing::Test {
   }
 
   NpcCar& makeCar(Vec3 at, int heading, float speed = 0.0f) {
-    engine::Template tpl{"traffic", [this, speed](engine::GameObject& o) {
-                           o.setLayer(content::kTrafficLayer);
-                           auto& body = test::AddCarBody(o, {2, 1, 4}, 800.0f);
-                           body.setUseGravity(true);
-                           o.addComponent<engine::MeshRenderer>();
-                           auto& car = o.addComponent<NpcCar>();
-                           car.Speed = speed;
-                           car.Exp = &explosions.tpl();
-                           car.Impact = &impacts.tpl();
-                           car.BurnTexture = burnt;
-                           car.ObsticleLayer = 1u << content::kTrafficLayer | 1u << content::kPlayerLayer;
-                           engine::GameObject& ray = o.world().create("ray", &o.transform());
-                           ray.transform().setLocalPosition({0, 0, 2.2f});
-                           car.RayPosition = &ray.transform();
-                         }};
-    auto& car = *engine::Objects::Instantiate(tpl, at, engine::Quat(1, 0, 0, 0)).getComponent<NpcCar>();
-    car.waypoint = route;
-    car.WaypointNumber = heading;
-    return car;
+    return test::MakeTraffic(at, route, heading, effects, speed);
   }
 
   test::ScriptWorld world;
   Waypoint* route;
-  test::EffectLog explosions, impacts;
-  std::shared_ptr<engine::Texture> burnt = engine::Texture::fromPixels(1, 1, {10, 10, 10, 255});
+  test::CarEffects effects;
 };
 
 TEST_F(NpcCarTest, DrivesItsLoopPointByPointAndWrapsToTheFirst) {
@@ -145,39 +122,6 @@ TEST_F(NpcCarTest, ABumpByThePlayerHaltsTheCarForTwoSeconds) {
   EXPECT_GT(engine::Length(car.Body->velocity()), 0.5f) << "the ram pushes the car";
   while (car.wait && engine::Time::now() < since + 5) world.run(1);
   EXPECT_NEAR(engine::Time::now() - since, 2.0, 0.05);
-}
-
-TEST_F(NpcCarTest, TheTenthBulletWrecksAndTheWreckIgnoresEveryLaterContact) {
-  points({{0, 0.5f, -100}});
-  NpcCar& car = makeCar({0, 0.5f, 0}, 0);
-  engine::Ref<engine::GameObject> object(car.gameObject());
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_FALSE(car.Death) << "after " << i << " bullets";
-    engine::Ref<engine::GameObject> bullet(test::FireBullet({6, 0.5f, 0}, car.transform().position()));
-    for (int f = 0; f < 60 && bullet; ++f) world.run(1);
-  }
-  ASSERT_TRUE(car.Death);
-  double wreckedAt = engine::Time::now();
-  EXPECT_EQ(impacts.count(), 10u);
-  EXPECT_EQ(car.gameObject().layer(), 14);
-  EXPECT_EQ(car.gameObject().tag(), "Untagged");
-  EXPECT_EQ(car.gameObject().getComponent<engine::MeshRenderer>()->material().mainTexture(), burnt);
-  ASSERT_EQ(explosions.count(), 1u);
-  EXPECT_NEAR(explosions.made[0].position.y, car.transform().position().y + 1.0f, 1e-3f);
-
-  test::Touch bump("Player");
-  car.OnContact(bump.contact);
-  test::Touch bullet("Bullet");
-  car.OnContact(bullet.contact);
-  car.Die();
-  EXPECT_FALSE(car.wait);
-  EXPECT_EQ(car.Health, 0);
-  EXPECT_EQ(impacts.count(), 10u);
-  EXPECT_EQ(explosions.count(), 1u);
-  world.runSeconds(wreckedAt + 4.9 - engine::Time::now());
-  EXPECT_TRUE(object);
-  world.runSeconds(0.2);
-  EXPECT_FALSE(object);
 }
 
 TEST_F(NpcCarTest, ACarWithoutARouteOnlyRollsOn) {

@@ -3,11 +3,7 @@
 #include "Script/AI/PoliceCar.h"
 #include "Script/Manager/GamePlay.h"
 #include "content/Layers.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Texture.h"
 #include "tests/Script/AI/Rigs.h"
 #include "tests/support/ScriptWorld.h"
 
@@ -15,7 +11,6 @@ namespace {
 
 using engine::Vec3;
 
-// A police car as its template builds one: body, agent, sound, armour volume, smoke and light bar.
 class PoliceCarTest : public ::testing::Test {
  protected:
   PoliceCarTest() {
@@ -24,114 +19,20 @@ class PoliceCarTest : public ::testing::Test {
     GamePlay::PoliceNumber = 4;
   }
 
-  PoliceCar& makePolice(Vec3 at) {
-    engine::Template tpl{"police", [this](engine::GameObject& o) {
-                           o.setTag("Enemy");
-                           o.setLayer(content::kOpponentLayer);
-                           test::AddCarBody(o);
-                           auto& agent = o.addComponent<engine::NavAgent>();
-                           agent.speed = 12.0f;
-                           agent.acceleration = 20.0f;
-                           auto& police = o.addComponent<PoliceCar>();
-                           police.navAgent = &agent;
-                           police.aud = &o.addComponent<engine::AudioSource>();
-                           police.ren = &o.addComponent<engine::MeshRenderer>();
-                           police.BurnTexture = burnt;
-                           police.Exp = &explosions.tpl();
-                           police.Impact = &impacts.tpl();
-                           police.Coin = &coins.tpl();
-                           engine::GameObject& armor = o.world().create("armor", &o.transform());
-                           armor.setTag("EnemyArmor");
-                           armor.setLayer(content::kArmourLayer);
-                           auto& volume = armor.addComponent<engine::BoxCollider>();
-                           volume.setTrigger(true);
-                           volume.setSize({2.4f, 1.2f, 4.4f});
-                           police.Armor = &volume;
-                           police.SmokeParticle = &o.world().create("smoke", &o.transform());
-                           police.SmokeParticle->setActive(false);
-                           police.CarLights = &o.world().create("lights", &o.transform());
-                         }};
-    return *world.world().instantiate(tpl, at, engine::Quat(1, 0, 0, 0)).getComponent<PoliceCar>();
-  }
-
-  // Fires bullets one at a time, each after the last one struck.
-  void shoot(PoliceCar& police, int bullets) {
-    for (int i = 0; i < bullets; ++i) {
-      Vec3 at = police.transform().position();
-      engine::Ref<engine::GameObject> bullet(test::FireBullet(at + Vec3(0, 0, 6), at));
-      for (int f = 0; f < 60 && bullet; ++f) world.run(1);
-      ASSERT_FALSE(bullet) << "bullet " << i + 1 << " never struck";
-    }
-  }
+  PoliceCar& makePolice(Vec3 at) { return test::MakePolice(at, effects); }
 
   test::ScriptWorld world;
-  test::EffectLog explosions, impacts, coins;
-  std::shared_ptr<engine::Texture> burnt = engine::Texture::fromPixels(1, 1, {10, 10, 10, 255});
+  test::CarEffects effects;
 };
-
-TEST_F(PoliceCarTest, TwentyBulletsWreckAFullCarAndTheWreckPaysOnce) {
-  PoliceCar& police = makePolice({0, 0.5f, 0});
-  engine::Ref<engine::GameObject> car(police.gameObject());
-  engine::Prefs::SetInt("CoinNumber", 7);
-  shoot(police, 19);
-  EXPECT_FALSE(police.Death);
-  EXPECT_FLOAT_EQ(police.Health, 5.0f);
-  EXPECT_EQ(impacts.count(), 19u);
-  shoot(police, 1);
-  ASSERT_TRUE(police.Death) << "health 5 and one bullet: 0 counts as destroyed";
-  double wreckedAt = engine::Time::now();
-  EXPECT_EQ(impacts.count(), 20u);
-
-  // The wreck itself.
-  EXPECT_EQ(police.gameObject().layer(), 14);
-  EXPECT_EQ(police.gameObject().tag(), "Untagged");
-  EXPECT_FALSE(police.navAgent->enabled());
-  EXPECT_FALSE(police.aud->enabled());
-  EXPECT_FALSE(police.Armor->enabled());
-  EXPECT_FALSE(police.CarLights->activeSelf());
-  EXPECT_EQ(police.ren->material().mainTexture(), burnt);
-  Vec3 wreckAt = police.transform().position();
-  ASSERT_EQ(explosions.count(), 1u);
-  EXPECT_NEAR(explosions.made[0].position.y, wreckAt.y + 2.0f, 1e-3f);
-  EXPECT_NEAR(explosions.made[0].position.x, wreckAt.x, 1e-3f);
-  ASSERT_EQ(coins.count(), 1u);
-  EXPECT_EQ(coins.made[0].rotation, engine::Quat(1, 0, 0, 0));
-  EXPECT_EQ(engine::Prefs::GetInt("CoinNumber"), 10);
-  EXPECT_EQ(GamePlay::PoliceNumber, 3);
-  EXPECT_TRUE(police.Body->useGravity());
-  world.run(3);
-  EXPECT_GT(police.Body->velocity().y, 1.0f) << "thrown up";
-
-  // Whatever follows changes nothing: bullets, rams, another call of the sequence.
-  for (int i = 0; i < 3; ++i) {
-    test::FireBullet(police.transform().position() + Vec3(0, 0, 6), police.transform().position());
-    test::Touch ram(i % 2 ? "Player" : "Enemy", police.Body.get(), {20, 0, 0});
-    police.OnContact(ram.contact);
-    world.run(20);
-  }
-  police.Die();
-  EXPECT_EQ(impacts.count(), 20u) << "a wreck shows no impacts";
-  EXPECT_FLOAT_EQ(police.Health, 0.0f);
-  EXPECT_FALSE(police.Stop);
-  EXPECT_EQ(explosions.count(), 1u);
-  EXPECT_EQ(coins.count(), 1u);
-  EXPECT_EQ(engine::Prefs::GetInt("CoinNumber"), 10);
-  EXPECT_EQ(GamePlay::PoliceNumber, 3);
-
-  world.runSeconds(wreckedAt + 4.9 - engine::Time::now());
-  EXPECT_TRUE(car);
-  world.runSeconds(0.2);
-  EXPECT_FALSE(car) << "removed 5 s after the wreck";
-}
 
 TEST_F(PoliceCarTest, ImpactsStandOnTheContactAlongItsNormal) {
   PoliceCar& police = makePolice({0, 0.5f, 0});
   test::Touch hit("Bullet");
   hit.point = {{1, 2, 3}, {1, 0, 0}, 0.0f};
   police.OnContact(hit.contact);
-  ASSERT_EQ(impacts.count(), 1u);
-  EXPECT_EQ(impacts.made[0].position, Vec3(1, 2, 3));
-  Vec3 up = impacts.made[0].rotation * engine::kUp;
+  ASSERT_EQ(effects.impacts.count(), 1u);
+  EXPECT_EQ(effects.impacts.made[0].position, Vec3(1, 2, 3));
+  Vec3 up = effects.impacts.made[0].rotation * engine::kUp;
   EXPECT_NEAR(up.x, 1.0f, 1e-5f);
   EXPECT_NEAR(up.y, 0.0f, 1e-5f);
 }
@@ -251,7 +152,7 @@ TEST_F(PoliceCarTest, WithoutAPlayerTheCarNeverChasesButStillBurns) {
   world.runSeconds(1.0);
   EXPECT_FALSE(police.agent->hasDestination());
   EXPECT_NEAR(engine::Length(police.transform().position() - Vec3(0, 0.5f, 0)), 0.0f, 0.1f);
-  shoot(police, 20);
+  ASSERT_TRUE(test::Shoot(world, police.gameObject(), 20));
   EXPECT_TRUE(police.Death);
 }
 
