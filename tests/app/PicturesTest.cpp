@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -80,6 +81,13 @@ struct Shot {
     return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
   }
 };
+
+// Mean of the colour channels, 0..1.
+float Brightness(Vec4 c) { return (c.r + c.g + c.b) / 3.0f; }
+// How much darker a skid mark leaves the road than it is without one.
+constexpr float kMarkContrast = 0.03f;
+// How far from its centre the player's car covers the ground.
+constexpr float kCarReach = 3.0f;
 
 // A panel's colour as it shows over a dark scene.
 Vec4 Over(Vec4 colour) { return colour * colour.a; }
@@ -237,6 +245,43 @@ struct Pictures : ::testing::Test {
   void waitFor(const std::string& name, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !engine->world().findByName(name); ++i) frame();
   }
+  // The player's car's skid trails: those it lays now and those it left behind.
+  std::vector<engine::TrailRenderer*> skidTrails() {
+    std::vector<engine::TrailRenderer*> trails;
+    Car* car = engine->world().findComponent<Car>();
+    if (!car) return trails;
+    for (const engine::Ref<engine::Transform>& mark : {car->m_SkidTrailLeft, car->m_SkidTrailRight}) {
+      if (car->skidding && mark) trails.push_back(mark->gameObject().getComponent<engine::TrailRenderer>());
+    }
+    if (const engine::Transform* behind = Car::skidTrailsDetachedParent.get()) {
+      for (size_t i = 0; i < behind->childCount(); ++i) {
+        trails.push_back(behind->child(i).gameObject().getComponent<engine::TrailRenderer>());
+      }
+    }
+    std::erase(trails, nullptr);
+    return trails;
+  }
+  // Of the trails' points in sight and clear of the car (whose body hides the ground under it),
+  // how many there are and how many of them `marked` shows darker than `bare`.
+  std::pair<int, int> marksAt(const std::vector<engine::TrailRenderer*>& trails, const Shot& marked, const Shot& bare) {
+    const engine::Camera* camera = engine::Camera::main();
+    const Car* car = engine->world().findComponent<Car>();
+    if (!camera || !car) return {0, 0};
+    int seen = 0;
+    int darker = 0;
+    for (const engine::TrailRenderer* trail : trails) {
+      for (const engine::TrailRenderer::Point& point : trail->points()) {
+        const engine::Vec3 at = camera->worldToScreenPoint(point.position);
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
+        if (at.z <= 0.0f || x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+        if (engine::Distance(point.position, car->transform().position()) < kCarReach) continue;
+        ++seen;
+        if (Brightness(marked.at(x, y)) < Brightness(bare.at(x, y)) - kMarkContrast) ++darker;
+      }
+    }
+    return {seen, darker};
+  }
   void enterGame(const std::string& modeButton) {
     tap("PlayButton");
     runSeconds(0.6f);
@@ -378,19 +423,40 @@ TEST_F(Pictures, ASearchAndDestroyGameOverWithABronzeMedal) {
   EXPECT_GT(over.share(rectOf("GameOverMenuPanel"), content::ui::kPanel, 0.06f), 0.3f);
 }
 
-TEST_F(Pictures, SkidLeavesMarksAndSmoke) {
+TEST_F(Pictures, SkidLeavesMarksWhereTheCarSkidded) {
   startInMenu();
   enterGame("SurvivalButton");
   runSeconds(1.0f);
+  // North to the avenue, then east along it into the end of the bridge's railing, which spins
+  // the car round; the strip shows the spin.
   steer({0, 1});
   runSeconds(2.5f);
   steer({1, 0});
+  runSeconds(1.4f);
   std::vector<Shot> shots;
   for (int i = 0; i < 3; ++i) {
     run(12);
     shots.push_back(shoot(""));
   }
   saveStrip("skid", shots);
+  // Away from the marks, until the tyre smoke over them has gone.
+  steer({0, 1});
+  runSeconds(2.0f);
+
+  // With the game paused, the same frame drawn with and without the marks: where the trails laid
+  // their points, the road is darker with them.
+  engine::Time::setScale(0.0f);
+  run(2);
+  const std::vector<engine::TrailRenderer*> trails = skidTrails();
+  const Shot marked = shoot("");
+  for (engine::TrailRenderer* trail : trails) trail->setEnabled(false);
+  const Shot bare = shoot("");
+  engine::Time::setScale(1.0f);
+  ASSERT_FALSE(marked.rgba.empty() || bare.rgba.empty());
+  const auto [seen, darker] = marksAt(trails, marked, bare);
+  EXPECT_GE(seen, 20) << "the car skidded in sight";
+  EXPECT_GE(darker, seen * 3 / 4) << "of " << seen << " points of the skid trails in sight, " << darker
+                                  << " show a mark";
 }
 
 }  // namespace
