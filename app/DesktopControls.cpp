@@ -2,7 +2,6 @@
 
 #include "Script/Controller/MyJoystick.h"
 #include "Script/GUI/MenuManager.h"
-#include "Script/Manager/GamePlay.h"
 #include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -83,13 +82,14 @@ void DesktopControls::fire() {
   firing_ = active;
 }
 
-// The main menu answers the back key itself; in a game it opens the pause panel and closes it.
+// The main menu answers the back key itself. In a game it works the buttons on screen: the pause
+// panel's resume button while that panel is open (also when it was opened after the wreck, in the
+// moment before the game-over panel), else the pause button while the play panel shows it.
 void DesktopControls::backKey() {
-  if (!menu_ || !Input::escapePressed() || GamePlay::GameEnd) return;
-  bool paused = menu_->PauseMenu && menu_->PauseMenu->activeSelf();
-  if (paused) {
+  if (!menu_ || !Input::escapePressed()) return;
+  if (menu_->PauseMenu && menu_->PauseMenu->activeSelf()) {
     menu_->Resume();
-  } else {
+  } else if (menu_->PlayMenu && menu_->PlayMenu->activeInHierarchy()) {
     menu_->Pause();
   }
 }

@@ -17,12 +17,35 @@ struct Finger {
   bool releaseNextFrame = false;  // went up in the frame it went down: show Began first
 };
 
+// A key or button as the frame sees it. One that goes down and up within a single frame (a quick
+// tap on a slow frame, or events that arrive together) reads as held for that frame and lets go at
+// the next, as a quick tap of a finger does: a press is never lost between two frames.
+struct Press {
+  bool held = false;
+  bool down = false;         // went down in this frame
+  bool releaseNext = false;  // went up in the frame it went down
+
+  void set(bool on) {
+    if (on) {
+      if (!held) down = true;
+      held = true;
+      releaseNext = false;
+    } else if (down) {
+      releaseNext = true;
+    } else {
+      held = false;
+    }
+  }
+  void nextFrame() {
+    if (releaseNext) held = false;
+    releaseNext = down = false;
+  }
+};
+
 struct State {
   std::vector<Finger> fingers;
-  std::array<bool, static_cast<size_t>(Key::Count)> held{};
-  std::array<bool, static_cast<size_t>(Key::Count)> down{};
-  std::array<bool, static_cast<size_t>(GamepadButton::Count)> padHeld{};
-  std::array<bool, static_cast<size_t>(GamepadButton::Count)> padDown{};
+  std::array<Press, static_cast<size_t>(Key::Count)> keys{};
+  std::array<Press, static_cast<size_t>(GamepadButton::Count)> pad{};
   std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
   State() { fingers.reserve(kMaxFingers); }
 };
@@ -59,8 +82,8 @@ Touch Input::touch(int i) {
   return state().fingers[static_cast<size_t>(i)].touch;
 }
 
-bool Input::getKey(Key key) { return key < Key::Count && state().held[index(key)]; }
-bool Input::getKeyDown(Key key) { return key < Key::Count && state().down[index(key)]; }
+bool Input::getKey(Key key) { return key < Key::Count && state().keys[index(key)].held; }
+bool Input::getKeyDown(Key key) { return key < Key::Count && state().keys[index(key)].down; }
 
 namespace {
 float KeyAxis(Key plus, Key plusArrow, Key minus, Key minusArrow) {
@@ -80,10 +103,10 @@ float Input::getAxis(std::string_view name) {
 }
 
 bool Input::getButton(std::string_view name) {
-  return name == "Jump" && (getKey(Key::Space) || state().padHeld[index(GamepadButton::South)]);
+  return name == "Jump" && (getKey(Key::Space) || state().pad[index(GamepadButton::South)].held);
 }
 
-bool Input::escapePressed() { return getKeyDown(Key::Escape) || state().padDown[index(GamepadButton::Back)]; }
+bool Input::escapePressed() { return getKeyDown(Key::Escape) || state().pad[index(GamepadButton::Back)].down; }
 
 namespace {
 std::function<void(const InputEvent&)>& Observer() {
@@ -173,17 +196,13 @@ void Input::cancelTouches() {
 void Input::setKey(Key key, bool down) {
   if (key >= Key::Count) return;
   Heard heard(CodeEvent(InputEvent::Kind::Key, static_cast<uint8_t>(key), down ? 1.0f : 0.0f));
-  State& s = state();
-  if (down && !s.held[index(key)]) s.down[index(key)] = true;
-  s.held[index(key)] = down;
+  state().keys[index(key)].set(down);
 }
 
 void Input::setGamepadButton(GamepadButton button, bool down) {
   if (button >= GamepadButton::Count) return;
   Heard heard(CodeEvent(InputEvent::Kind::GamepadButton, static_cast<uint8_t>(button), down ? 1.0f : 0.0f));
-  State& s = state();
-  if (down && !s.padHeld[index(button)]) s.padDown[index(button)] = true;
-  s.padHeld[index(button)] = down;
+  state().pad[index(button)].set(down);
 }
 
 void Input::setGamepadAxis(GamepadAxis axis, float value) {
@@ -208,17 +227,15 @@ void Input::beginFrame(float unscaledDelta) {
     f.touch.phase = f.releaseNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
     if (f.releaseNextFrame) f.touch.deltaTime = f.sinceChange;
   }
-  s.down.fill(false);
-  s.padDown.fill(false);
+  for (Press& p : s.keys) p.nextFrame();
+  for (Press& p : s.pad) p.nextFrame();
 }
 
 void Input::reset() {
   State& s = state();
   s.fingers.clear();
-  s.held.fill(false);
-  s.down.fill(false);
-  s.padHeld.fill(false);
-  s.padDown.fill(false);
+  s.keys.fill(Press{});
+  s.pad.fill(Press{});
   s.axes.fill(0.0f);
 }
 

@@ -111,7 +111,7 @@ class Input {
   /// Touch `index` of this frame; an index out of range gives a default (ended) touch.
   static Touch touch(int index);
 
-  /// The key is held.
+  /// The key is held. One that went down and up within this frame still reads as held in it.
   static bool getKey(Key key);
   /// The key went down in this frame.
   static bool getKeyDown(Key key);
@@ -141,7 +141,8 @@ class Input {
   /// Hears every injection call from outside (not the calls one makes of another), to record them.
   static void setObserver(std::function<void(const InputEvent&)> observer);
 
-  /// Starts a frame: ended touches go, the others become stationary, "went down" flags clear.
+  /// Starts a frame: ended touches go, the others become stationary, "went down" flags clear,
+  /// and keys and buttons that went down and up in the last frame are let go.
   static void beginFrame(float unscaledDelta);
   /// Forgets every touch, key and stick value.
   static void reset();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "Script/Controller/MyJoystick.h"
 #include "Script/GUI/MenuManager.h"
@@ -27,6 +28,7 @@ class DesktopControlsTest : public ::testing::Test {
     shoot = &Stick("ShootStick");
     engine::GameObject& canvas = world.world().create("Canvas");
     menu = &canvas.addComponent<MenuManager>();
+    menu->PlayMenu = &world.world().create("PlayMenu", &canvas.transform());
     menu->PauseMenu = &world.world().create("PauseMenu", &canvas.transform());
     menu->PauseMenu->setActive(false);
     world.engine().addSystem(std::make_unique<app::DesktopControls>());
@@ -116,7 +118,7 @@ TEST_F(DesktopControlsTest, TheRightTriggerPressesTheFireStick) {
   EXPECT_EQ(move->Move, 0);
 }
 
-TEST_F(DesktopControlsTest, TheBackKeyOpensAndClosesThePausePanelUntilTheGameEnds) {
+TEST_F(DesktopControlsTest, TheBackKeyOpensAndClosesThePausePanelButNeverOverTheGameOverPanel) {
   Frame([] { Input::setKey(Key::Escape, true); });
   EXPECT_TRUE(menu->PauseMenu->activeSelf());
   EXPECT_EQ(engine::Time::scale(), 0.0f);
@@ -126,12 +128,44 @@ TEST_F(DesktopControlsTest, TheBackKeyOpensAndClosesThePausePanelUntilTheGameEnd
   Frame([] { Input::setGamepadButton(GamepadButton::Back, true); });
   EXPECT_FALSE(menu->PauseMenu->activeSelf()) << "the gamepad's back button closes it again";
   EXPECT_EQ(engine::Time::scale(), 1.0f);
+  Frame([] { Input::setGamepadButton(GamepadButton::Back, false); });
 
+  // The pause button pressed in the two seconds between the wreck and the game-over panel.
   GamePlay::GameEnd = true;
+  menu->Pause();
+  Frame([] { Input::setKey(Key::Escape, true); });
+  EXPECT_FALSE(menu->PauseMenu->activeSelf()) << "the back key resumes after the wreck too";
+  EXPECT_EQ(engine::Time::scale(), 1.0f);
+  Frame([] { Input::setKey(Key::Escape, false); });
+
+  menu->PlayMenu->setActive(false);  // the game-over panel has taken its place
   Frame([] { Input::setKey(Key::Escape, true); });
   EXPECT_FALSE(menu->PauseMenu->activeSelf()) << "no pause over the game-over panel";
   EXPECT_EQ(engine::Time::scale(), 1.0f);
   GamePlay::GameEnd = false;
+}
+
+// A tap whose press and release arrive in the same frame toggles the panel once, every time.
+TEST_F(DesktopControlsTest, AQuickTapOfTheBackKeyPausesAndResumesEachTime) {
+  struct Case {
+    const char* name;
+    std::function<void(bool)> press;
+  };
+  const Case cases[] = {{"Escape", [](bool down) { Input::setKey(Key::Escape, down); }},
+                        {"gamepad back", [](bool down) { Input::setGamepadButton(GamepadButton::Back, down); }}};
+  for (const Case& c : cases) {
+    for (int tap = 1; tap <= 6; ++tap) {
+      Frame([&] {
+        c.press(true);
+        c.press(false);
+      });
+      const bool paused = tap % 2 == 1;
+      EXPECT_EQ(menu->PauseMenu->activeSelf(), paused) << c.name << ", tap " << tap;
+      EXPECT_EQ(engine::Time::scale(), paused ? 0.0f : 1.0f) << c.name << ", tap " << tap;
+      Frame();
+      EXPECT_EQ(menu->PauseMenu->activeSelf(), paused) << c.name << ", tap " << tap << ": and stays so";
+    }
+  }
 }
 
 TEST(DesktopControls, WithoutSticksOrMenuTheKeysDoNothing) {

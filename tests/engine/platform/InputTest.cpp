@@ -1,6 +1,8 @@
 // Synthetic SDL events through the same translation the window uses.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/detail/SdlInput.h"
@@ -76,6 +78,43 @@ TEST_F(InputFixture, KeysAreHeldAndGoDownOnceAFrame) {
   EXPECT_FALSE(Input::escapePressed());
   EXPECT_FALSE(Input::getButton("NoSuchButton"));
   EXPECT_EQ(Input::getAxis("NoSuchAxis"), 0.0f);
+}
+
+// A quick tap on a slow frame, or synthetic events, deliver the press and the release together.
+TEST_F(InputFixture, APressThatGoesDownAndUpWithinOneFrameCountsOnceAndIsHeldForThatFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(bool)> press;
+    std::function<bool()> read;  // what the game asks of it
+  };
+  auto back = [](bool down) {
+    pad(down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_BACK);
+  };
+  auto south = [](bool down) {
+    pad(down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+  };
+  const Case cases[] = {
+      {"Escape pressed", [](bool down) { key(SDL_SCANCODE_ESCAPE, down); }, [] { return Input::escapePressed(); }},
+      {"Escape held", [](bool down) { key(SDL_SCANCODE_ESCAPE, down); }, [] { return Input::getKey(Key::Escape); }},
+      {"Space as Jump", [](bool down) { key(SDL_SCANCODE_SPACE, down); }, [] { return Input::getButton("Jump"); }},
+      {"Space pressed", [](bool down) { key(SDL_SCANCODE_SPACE, down); }, [] { return Input::getKeyDown(Key::Space); }},
+      {"gamepad back", back, [] { return Input::escapePressed(); }},
+      {"gamepad south as Jump", south, [] { return Input::getButton("Jump"); }},
+  };
+  for (const Case& c : cases) {
+    Input::reset();
+    Input::beginFrame(0.016f);
+    c.press(true);
+    c.press(false);
+    EXPECT_TRUE(c.read()) << c.name << ": seen in the frame it came in";
+    c.press(true);  // a bounce within the same frame is the same press
+    c.press(false);
+    Input::beginFrame(0.016f);
+    EXPECT_FALSE(c.read()) << c.name << ": once, and let go at the next frame";
+    c.press(true);
+    EXPECT_TRUE(c.read()) << c.name << ": the next press counts again";
+    c.press(false);
+  }
 }
 
 TEST_F(InputFixture, HorizontalAxisFromKeysAndStick) {
