@@ -5,8 +5,13 @@
 
 #include "Script/Ad/AdManager.h"
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/GUI/MainMenu.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Player/Car.h"
+#include "content/Scenes.h"
+#include "content/Systems.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/ui/Image.h"
@@ -242,6 +247,69 @@ TEST(MenuManager, WatchVideoAsksForARewardedVideoAndLogsTheEvent) {
   std::string line;
   ASSERT_TRUE(std::getline(log, line));
   EXPECT_NE(line.find("\"watchVideoInGame\""), std::string::npos);
+}
+
+// The real game, headless, on a fresh store: from the title through the menu's Survival button
+// into the play scene, where the player's car is kept whole until the test wrecks it.
+struct RealSurvival {
+  RealSurvival() {
+    content::AddEngineSystems(engine, true);
+    content::RegisterScenes(engine, {.locationUrl = "http://127.0.0.1:9"});
+    engine.loadSceneNow(0);
+    while (engine.currentScene() != 1) engine.run(1);
+    engine.run(30);
+    MainMenu* main = engine.world().findComponent<MainMenu>();
+    main->GoTOModeSelect();
+    engine.run(30);
+    main->GoToGame(1);
+    while (engine.currentScene() != 3) engine.run(1);
+    engine.run(1);  // the controller places the car
+  }
+  MenuManager& menu() { return *engine.world().findComponent<MenuManager>(); }
+  // Plays on to `seconds` of the game's clock, wrecks the car and runs until the game has ended.
+  void wreckAt(double seconds) {
+    Car* car = engine.world().findComponent<GamePlay>()->player->gameObject().getComponent<Car>();
+    while (engine.time().sinceSceneLoad < seconds) {
+      car->Health = car->MaxHealth;  // the police cannot end it early
+      engine.run(1);
+    }
+    car->Health = 0.0f;
+    while (!GamePlay::GameEnd) engine.run(1);
+    wrecked = Time::sinceSceneLoad();
+  }
+  void runUntil(double sinceWreck) {
+    while (Time::sinceSceneLoad() < wrecked + sinceWreck) engine.run(1);
+  }
+  engine::Engine engine;
+  double wrecked = 0.0;
+};
+
+TEST(MenuManager, TheFirstSurvivalGameOfAnInstallationIsARecordShownTwoAndAHalfSecondsAfterThePanel) {
+  RealSurvival game;
+  ASSERT_EQ(game.engine.prefs().getFloat("TimeRecord"), 0.0f) << "a fresh store";
+  game.wreckAt(16.5);
+  MenuManager& menu = game.menu();
+  game.runUntil(1.95);
+  EXPECT_FALSE(menu.GameOverMenu->activeSelf());
+  game.runUntil(2.05);
+  ASSERT_TRUE(menu.GameOverMenu->activeSelf()) << "2 s after the wreck";
+  EXPECT_EQ(menu.OverTimeRecord->text(), "0:16");
+  EXPECT_NEAR(game.engine.prefs().getFloat("TimeRecord"), 16.0f, 0.05f);
+  game.runUntil(4.45);
+  EXPECT_FALSE(menu.NewRecord->enabled());
+  game.runUntil(4.55);
+  EXPECT_TRUE(menu.NewRecord->isActiveAndEnabled()) << "2.5 s after the panel";
+  EXPECT_EQ(menu.NewRecord->text(), "New record!");
+
+  // The next game is shorter: its panel shows its own time, no record, and the best stays.
+  menu.Restart();
+  game.engine.run(2);
+  game.wreckAt(9.5);
+  game.runUntil(6.0);
+  ASSERT_TRUE(game.menu().GameOverMenu->activeSelf());
+  EXPECT_EQ(game.menu().OverTimeRecord->text(), "0:09");
+  EXPECT_FALSE(game.menu().NewRecord->enabled());
+  EXPECT_NEAR(game.engine.prefs().getFloat("TimeRecord"), 16.0f, 0.05f);
 }
 
 }  // namespace
