@@ -13,11 +13,11 @@
 
 namespace test {
 
-ScriptWorld::ScriptWorld(uint64_t seed) : engine_(seed) {
+ScriptWorld::ScriptWorld(uint64_t seed, Sound sound) : engine_(seed) {
   content::SetCollisionMatrix(engine_.addSystem(std::make_unique<engine::PhysicsWorld>()));
   engine_.addSystem(std::make_unique<engine::NavMeshSystem>());
   content::DriveAgentBodies();
-  engine_.addSystem(engine::AudioSystem::Null());
+  audio_ = &engine_.addSystem(sound == Sound::Mixed ? engine::AudioSystem::Loopback() : engine::AudioSystem::Null());
   engine_.addSystem(std::make_unique<engine::UiSystem>());
   engine_.addSystem(engine::RenderSystem::createNull());
 }
@@ -26,6 +26,21 @@ void ScriptWorld::runSeconds(double seconds) {
   double end = engine_.time().frameTime + seconds - 1e-9;
   while (engine_.time().frameTime < end) engine_.frame(kFrame);
 }
+
+std::vector<float> ScriptWorld::listen(int count) {
+  constexpr size_t kFrameSamples = engine::AudioSystem::kLoopbackRate / 60;
+  std::vector<float> stereo(2 * kFrameSamples);
+  std::vector<float> left;
+  left.reserve(static_cast<size_t>(count) * kFrameSamples);
+  for (int i = 0; i < count; ++i) {
+    engine_.frame(kFrame);
+    audio_->render(stereo);
+    for (size_t k = 0; k < kFrameSamples; ++k) left.push_back(stereo[2 * k]);
+  }
+  return left;
+}
+
+bool ScriptWorld::hears() const { return audio_->hasSound(); }
 
 engine::GameObject& ScriptWorld::staticBox(engine::Vec3 center, engine::Vec3 size, int layer) {
   engine::GameObject& box = world().create("static box");

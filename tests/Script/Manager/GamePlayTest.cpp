@@ -4,9 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "Script/AI/NpcController.h"
+#include "Script/Camera/CameraFollow.h"
+#include "Script/Camera/CameraFollowCop.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Manager/TimeText.h"
+#include "Script/Player/Car.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "tests/Script/Manager/PlayScene.h"
 
@@ -30,6 +36,12 @@ void RunWreckingPolice(PlayScene& scene, double until) {
     scene.world.run(1);
     GamePlay::PoliceNumber = 0;
   }
+}
+
+float Loudness(const std::vector<float>& mix) {
+  double sum = 0.0;
+  for (float v : mix) sum += static_cast<double>(v) * v;
+  return mix.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(mix.size())));
 }
 
 std::vector<double> Every(double first, double step, double last) {
@@ -191,6 +203,68 @@ TEST(GamePlay, PlacesTheSelectedCarAndTheFirstCarForASelectionThatNamesNone) {
     ASSERT_TRUE(scene.game().player);
     EXPECT_EQ(scene.game().player->gameObject().name(), c.car);
   }
+}
+
+TEST(GamePlay, DrawsTheStartingPointAnewInEveryGameFromAllOfThem) {
+  PlayScene scene;
+  scene.playerPoints = {{{0, 0, 0}, 0.0f}, {{30, 0, 0}, 90.0f}, {{0, 0, -30}, 180.0f}, {{-30, 0, 30}, 270.0f}};
+  std::vector<int> used(scene.playerPoints.size(), 0);
+  for (int game = 0; game < 40; ++game) {
+    scene.start(test::kSearchAndDestroy);
+    ASSERT_TRUE(scene.game().player);
+    const engine::Transform& car = *scene.game().player;
+    int at = -1;
+    for (size_t i = 0; i < scene.playerPoints.size(); ++i) {
+      const PlayScene::Place& p = scene.playerPoints[i];
+      if (engine::Distance(car.position(), p.position) < 1e-4f &&
+          std::abs(glm::dot(car.rotation(), engine::AngleAxis(p.yaw, engine::kUp))) > 0.9999f) {
+        at = static_cast<int>(i);
+      }
+    }
+    ASSERT_GE(at, 0) << "game " << game << ": the car stands on one of the points, turned as it is";
+    ++used[static_cast<size_t>(at)];
+  }
+  for (size_t i = 0; i < used.size(); ++i) EXPECT_GT(used[i], 0) << "point " << i << " never drawn in 40 games";
+}
+
+TEST(GamePlay, BindsBothCamerasAndTheTrafficToThePlacedCar) {
+  PlayScene scene;
+  scene.playerPoints = {{{30, 0, -20}, 0.0f}};
+  scene.playerCars[0].build = [inner = scene.playerCars[0].build](engine::GameObject& root) {
+    inner(root);
+    root.world().create("smoke", &root.transform()).addComponent<engine::ParticleSystem>();
+    root.addComponent<Car>();
+  };
+  scene.start(test::kSearchAndDestroy);
+  ASSERT_TRUE(scene.game().player);
+  Car* car = scene.game().player->gameObject().getComponent<Car>();
+  ASSERT_NE(car, nullptr);
+  car->CurrentSpeed = 24.0f;  // a car at speed: the second camera's view widens by a quarter of it
+  scene.runUntil(1.5);
+
+  const engine::Vec3 camera = scene.carCam->transform().position();
+  EXPECT_NEAR(camera.x, 30.0f, 0.5f) << "the main camera glides over the car";
+  EXPECT_NEAR(camera.z, -20.0f, 0.5f);
+  EXPECT_NEAR(scene.copCam->gameObject().getComponent<engine::Camera>()->fieldOfView(), 39.0f, 1e-3f)
+      << "33 at rest, 33 + 24 / 4 = 39 at 24 units per second";
+  EXPECT_LT(engine::Distance(scene.copCam->transform().position(), {0, 60, 0}), 1e-3f)
+      << "it keeps looking down on its own landmark";
+  EXPECT_TRUE(scene.nearCar->activeSelf()) << "traffic beside the car stays live";
+  EXPECT_FALSE(scene.farCar->activeSelf()) << "traffic far from the car is switched off";
+}
+
+TEST(GamePlay, TheGameOverMenuOpensTwoSecondsAfterTheWreckWithItsSound) {
+  PlayScene scene(1, test::Sound::Mixed);
+  ASSERT_TRUE(scene.world.hears()) << "OpenAL Soft's loopback device could not be opened";
+  scene.start(2);  // a mode that spawns nothing, so only the game's own sounds play
+  scene.runUntil(3.0);
+  scene.game().GameOver();
+  const float before = Loudness(scene.world.listen(115));  // 1.92 s
+  EXPECT_FALSE(scene.gameOverMenu->activeSelf());
+  EXPECT_EQ(before, 0.0f) << "nothing sounds until the menu opens";
+  const float after = Loudness(scene.world.listen(12));
+  EXPECT_TRUE(scene.gameOverMenu->activeSelf()) << "2 s after the wreck";
+  EXPECT_GT(after, 0.05f) << "the game-over sound plays with it";
 }
 
 }  // namespace

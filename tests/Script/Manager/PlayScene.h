@@ -1,7 +1,9 @@
 #pragma once
-// A play scene built by hand around the game controller: its police spawn points, the labels and
-// banners it drives, the helicopter, three enemy routes and cars that are bare objects tagged with
-// their template's name, each creation logged with its time.
+// A play scene built by hand around the game controller: its police spawn points, the places the
+// player's car may start from, the labels, banners, health bar and in-game menu it drives, its
+// sound source, the two follow cameras, the traffic controller with a car near the start and one
+// far away, the helicopter, three enemy routes and cars that are bare objects tagged with their
+// template's name, each creation logged with its time.
 #include <array>
 #include <string>
 #include <vector>
@@ -10,11 +12,17 @@
 #include "engine/core/Template.h"
 #include "tests/support/ScriptWorld.h"
 
+class CameraFollow;
+class CameraFollowCop;
 class EnemyWaypoints;
 class Indicator;
+class MenuManager;
+class NpcController;
 namespace engine {
+class Camera;
+class Image;
 class Text;
-}
+}  // namespace engine
 
 namespace test {
 
@@ -29,7 +37,7 @@ class PlayScene {
     engine::Vec3 position;
   };
 
-  explicit PlayScene(uint64_t seed = 1);
+  explicit PlayScene(uint64_t seed = 1, Sound sound = Sound::Silent);
   PlayScene(const PlayScene&) = delete;
   PlayScene& operator=(const PlayScene&) = delete;
 
@@ -49,6 +57,11 @@ class PlayScene {
   ScriptWorld world;
   // Content, read by `load`.
   std::vector<engine::Vec3> policePoints{{40, 0, 0}, {0, 0, 50}};
+  struct Place {
+    engine::Vec3 position;
+    float yaw;
+  };
+  std::vector<Place> playerPoints{{{0, 0, 0}, 0.0f}};
   std::array<int, 3> routeLengths{2, 3, 5};
   std::vector<engine::Template> playerCars;
   std::vector<engine::Template> police;
@@ -65,6 +78,15 @@ class PlayScene {
   engine::Ref<engine::GameObject> helicopter;
   engine::Ref<engine::Text> scoreText;
   engine::Ref<engine::Text> coinText;
+  engine::Ref<engine::Image> healthBar;
+  engine::Ref<MenuManager> menu;
+  engine::Ref<engine::GameObject> gameOverMenu;
+  engine::Ref<engine::Image> stars;
+  engine::Ref<CameraFollow> carCam;
+  engine::Ref<CameraFollowCop> copCam;
+  engine::Ref<NpcController> traffic;
+  engine::Ref<engine::GameObject> nearCar;  // beside the first start point
+  engine::Ref<engine::GameObject> farCar;
   engine::Ref<EnemyWaypoints> routes;
   engine::Ref<Indicator> indicator;
 
@@ -72,6 +94,9 @@ class PlayScene {
   engine::Template car(const std::string& name, bool enemy);
   void build(engine::World& w);
   void buildRoutes(engine::World& w);
+  void buildMenu(engine::World& w, GamePlay& g);
+  void buildCameras(engine::World& w, GamePlay& g);
+  void buildTraffic(engine::World& w, GamePlay& g);
 
   engine::Ref<GamePlay> game_;
 };

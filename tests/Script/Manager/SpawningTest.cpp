@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Script/AI/EnemyCar.h"
 #include "Script/AI/EnemyWaypoints.h"
 #include "Script/GUI/Indicator.h"
 #include "Script/Manager/GamePlay.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/Script/Manager/PlayScene.h"
 
 using test::PlayScene;
@@ -13,6 +17,12 @@ namespace {
 
 // A mode that schedules nothing, so each test makes the spawning calls itself.
 constexpr int kNoMode = 2;
+
+float Loudness(const std::vector<float>& mix) {
+  double sum = 0.0;
+  for (float v : mix) sum += static_cast<double>(v) * v;
+  return mix.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(mix.size())));
+}
 
 int Created(const PlayScene& scene, const std::string& prefix) {
   int n = 0;
@@ -232,6 +242,23 @@ TEST(GenerateEnemy, AnEnemyDestroyedAfterTheGameEndedStillBringsTheNextFourSecon
   EXPECT_EQ(scene.count("enemy1"), 1);
   EXPECT_TRUE(scene.indicator->active);
   EXPECT_EQ(GamePlay::Score, 100);
+}
+
+TEST(GenerateEnemy, EachWreckedEnemyAddsAStarAndSoundsTheLevelUp) {
+  PlayScene scene(1, test::Sound::Mixed);
+  ASSERT_TRUE(scene.world.hears()) << "OpenAL Soft's loopback device could not be opened";
+  scene.start(test::kSearchAndDestroy);
+  scene.runUntil(6.5);
+  for (int wrecked = 1; wrecked <= 2; ++wrecked) {
+    ASSERT_TRUE(scene.game().enemy) << wrecked;
+    EXPECT_EQ(Loudness(scene.world.listen(6)), 0.0f) << "quiet before wreck " << wrecked;
+    scene.game().enemy->getComponent<EnemyCar>()->Die();
+    EXPECT_EQ(GamePlay::Level, 1 + wrecked);
+    EXPECT_EQ(scene.stars->gameObject().getComponent<engine::RectTransform>()->size().x, 128.0f * wrecked)
+        << "one star per wrecked enemy";
+    EXPECT_GT(Loudness(scene.world.listen(6)), 0.05f) << "the level-up sound of wreck " << wrecked;
+    scene.world.listen(4 * 60 + 30);  // the next enemy comes 4 s later, the sound is over
+  }
 }
 
 TEST(GenerateEnemy, MissingTemplatesOrAnEmptyRouteCreateNothing) {
