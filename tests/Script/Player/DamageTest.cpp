@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
 #include "tests/Script/Player/PlayerScene.h"
 
 using engine::GameObject;
@@ -51,7 +52,30 @@ TEST(CarDamage, RamCostsTheOtherSpeedAndAQuarterOfTheOwnUpToTenAndKnocksTheCarAw
     s.steps(1);
     // 100000 for one step of 0.02 s on 1000 kg: 2 units per second away from the police car.
     EXPECT_NEAR(s.body->velocity().x, -2.0f, 0.01f) << c.other << " / " << c.own;
+    // The push acts on the car's origin, above its centre of mass, so it also rolls the car over
+    // away from the police car.
+    s.steps(10);
+    EXPECT_LT(s.car->transform().up().x, -0.1f) << c.other << " / " << c.own;
   }
+}
+
+TEST(CarDamage, TheHealthBarShowsHealthOverTheStartingHealth) {
+  PlayerScene s({.health = 80.0f});
+  s.hover();
+  EXPECT_EQ(s.healthBar->fillAmount, 1.0f) << "full before the first loss";
+  Ram(s, Police(s, {5, 0, 0}), {-8, 0, 0});
+  EXPECT_FLOAT_EQ(s.healthBar->fillAmount, 72.0f / 80.0f);
+  GameObject& armour = s.scene.world().create("Police armour");
+  armour.setTag("EnemyArmor");
+  armour.setLayer(content::kArmourLayer);
+  armour.transform().setPosition({0, 20, 0});
+  auto& box = armour.addComponent<engine::BoxCollider>();
+  box.setSize({40, 10, 40});
+  box.setTrigger(true);
+  s.steps(1);  // the overlap begins
+  const float start = s.car->Health;
+  s.steps(4);
+  EXPECT_FLOAT_EQ(s.healthBar->fillAmount, (start - 2.0f) / 80.0f) << "each step in the armour";
 }
 
 // Works the ram rule out from what the physics reports to the car's object.
@@ -118,11 +142,24 @@ TEST(CarDamage, ArmourDrainsHalfAPointPerStepAndVolumeBelowSpeedFive) {
 
 TEST(CarDamage, HealthOfZeroWrecksTheCarOnceWithOneGameOver) {
   PlayerScene s;
+  const engine::Quat turned = engine::AngleAxis(30.0f, engine::kUp);
+  s.body->setRotation(turned);
+  s.steps(5);
   s.car->Health = 0.0f;
+  Vec3 at(0.0f);
+  engine::Quat heading;
+  s.before->call = [&] {
+    at = s.car->transform().position();
+    heading = s.car->transform().rotation();
+  };
   s.steps(1);
+  s.before->call = nullptr;
   ASSERT_TRUE(s.car->death);
   EXPECT_TRUE(GamePlay::GameEnd);
   EXPECT_EQ(s.explosionsMade, 1);
+  EXPECT_LT(engine::Distance(s.explosionAt, at + Vec3(0, 3.8f, 0)), 1e-4f) << "3.8 above the car";
+  EXPECT_GT(std::abs(glm::dot(s.explosionTurn, heading)), 0.99999f) << "turned as the car";
+  EXPECT_GT(std::abs(glm::dot(heading, turned)), 0.999f);
   for (auto& wheel : s.car->m_WheelColliders) EXPECT_FALSE(wheel->enabled());
   EXPECT_EQ(s.car->CarModel->material().mainTexture(), s.burnt);
   EXPECT_EQ(s.car->Weapon->gameObject().getComponent<engine::MeshRenderer>()->material().mainTexture(), s.burnt);

@@ -144,4 +144,22 @@ TEST(CarDriving, SteerHelperTurnsTheVelocityWithTheBodyExceptAfterAHardKnock) {
   }
 }
 
+// A car sliding sideways at speed: the downforce presses it onto its wheels, whose grip grows
+// with the load, so it catches the slide sooner than the same car without downforce.
+TEST(CarDriving, DownforceAtSpeedGivesTheTyresMoreGrip) {
+  float slideLeft[2] = {0.0f, 0.0f};
+  for (int pressed = 0; pressed < 2; ++pressed) {
+    PlayerScene s;
+    s.car->m_Downforce = pressed ? 100.0f : 0.0f;
+    s.car->m_SteerHelper = 0.0f;
+    s.press({0, 0, 1});
+    s.body->setVelocity({6, 0, 20});
+    s.steps(10);
+    slideLeft[pressed] = s.body->velocity().x;
+  }
+  const float without = 6.0f - slideLeft[0], with = 6.0f - slideLeft[1];
+  EXPECT_GT(without, 0.5f) << "the tyres work against the slide";
+  EXPECT_GT(with, without * 1.1f) << "caught " << with << " against " << without << " without downforce";
+}
+
 }  // namespace

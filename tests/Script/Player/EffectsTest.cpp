@@ -1,6 +1,7 @@
 // The engine sound, and the smoke, slip sound and skid marks of a spin.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,29 @@ TEST(CarEffects, EngineSourceLoopsFromSetUpAndSoundsFromTheFirstStep) {
   EXPECT_EQ(engineSound.minDistance(), 5.0f);
   EXPECT_EQ(engineSound.maxDistance(), 500.0f);
   EXPECT_EQ(engineSound.volume(), 1.0f) << "from the first step on";
+}
+
+// Each car starts its engine loop at its own random point of the clip, so several cars never
+// drone in step; the start comes from the game's generator, so a seed replays it.
+TEST(CarEffects, EachEngineStartsAtItsOwnRandomPointOfTheLoop) {
+  auto starts = [](uint64_t seed) {
+    PlayerScene s;
+    s.scene.engine().random().reseed(seed);
+    std::vector<float> at;
+    for (int i = 0; i < 6; ++i) {
+      GameObject& car = s.scene.world().instantiate(s.carTemplate, {10.0f * static_cast<float>(i + 1), 1, 0},
+                                                    engine::Quat(1, 0, 0, 0));
+      at.push_back(car.getComponent<Car>()->m_HighAccel->time());
+    }
+    return at;
+  };
+  const std::vector<float> at = starts(7);
+  for (float t : at) {
+    EXPECT_GE(t, 0.0f);
+    EXPECT_LE(t, 1.0f) << "within the one-second loop";
+  }
+  EXPECT_EQ(std::set<float>(at.begin(), at.end()).size(), at.size()) << "every car at its own point";
+  EXPECT_EQ(starts(7), at) << "the same seed, the same starts";
 }
 
 // The body spins at `spin` radians per second in the steps where `spinning` says so.
@@ -131,9 +155,51 @@ TEST(CarEffects, EverySpinMakesItsOwnPairAndEveryFinishedPairGoesToTheOneHolder)
   for (auto& mark : spin.marks) EXPECT_EQ(mark->parent(), holder);
 }
 
+size_t ObjectsIn(const engine::Transform& t) {
+  size_t n = 1;
+  for (size_t i = 0; i < t.childCount(); ++i) n += ObjectsIn(t.child(i));
+  return n;
+}
+
+// Every car of a scene hands its finished marks to the one holder; the next scene gets its own.
+TEST(CarEffects, TheCarsOfASceneShareOneHolderAndTheNextSceneMakesANewOne) {
+  PlayerScene s;
+  Spin spin(s);
+  engine::Ref<engine::Transform> holder = Car::skidTrailsDetachedParent;
+  ASSERT_TRUE(holder);
+  const size_t before = s.scene.world().objectCount();
+  GameObject& second = s.scene.world().instantiate(s.carTemplate, {20, 1, 0}, engine::Quat(1, 0, 0, 0));
+  EXPECT_EQ(s.scene.world().objectCount() - before, ObjectsIn(second.transform())) << "no second holder";
+  spin.spinning = true;
+  s.steps(3);
+  spin.spinning = false;
+  s.steps(1);
+  ASSERT_EQ(spin.marks.size(), 2u);
+  for (auto& mark : spin.marks) EXPECT_EQ(mark->parent(), holder.get()) << "the holder made by the first car";
+
+  s.scene.engine().registerScene(5, [&s](engine::World& w) {
+    w.instantiate(s.carTemplate, {0, 20, 0}, engine::Quat(1, 0, 0, 0));
+  });
+  s.scene.engine().loadSceneNow(5);
+  EXPECT_FALSE(holder) << "the holder went with its scene";
+  engine::Ref<engine::Transform> renewed = Car::skidTrailsDetachedParent;
+  ASSERT_TRUE(renewed) << "the new scene's first car made one";
+  EXPECT_EQ(renewed->gameObject().name(), "Skid Trails - Detached");
+  Car* car = s.scene.world().findComponent<Car>();
+  ASSERT_NE(car, nullptr);
+  for (int frame = 0; frame < 6; ++frame) {
+    car->m_Rigidbody->setAngularVelocity({0, 3, 0});
+    s.scene.run(1);
+  }
+  car->m_Rigidbody->setAngularVelocity({0, 0, 0});
+  s.scene.run(3);
+  ASSERT_EQ(spin.marks.size(), 4u);
+  for (size_t i = 2; i < 4; ++i) EXPECT_EQ(spin.marks[i]->parent(), renewed.get());
+}
+
 TEST(CarEffects, ACarWithoutParticlesWarnsOnceAndStillRunsItsStep) {
   testing::internal::CaptureStderr();
-  PlayerScene s(false);
+  PlayerScene s({.smoke = false});
   const std::string log = testing::internal::GetCapturedStderr();
   const std::string warning = " no particle system found on car to generate smoke particles\n";
   const size_t at = log.find(warning);

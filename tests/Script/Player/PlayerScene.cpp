@@ -1,5 +1,6 @@
 #include "tests/Script/Player/PlayerScene.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "Script/Analytics/AnalyticsManager.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -25,8 +27,14 @@ namespace playertest {
 
 namespace {
 
-std::shared_ptr<const engine::AudioClip> Tone(const char* name) {
-  return engine::AudioClip::fromFloat(name, std::vector<float>(4800, 0.1f), 48000);
+// A second of a sine at one level: loudness in the mix then tells the sources' volumes apart.
+std::shared_ptr<const engine::AudioClip> Tone(const char* name, float hz) {
+  constexpr int kRate = 48000;
+  std::vector<float> samples(kRate);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = 0.25f * std::sin(2.0f * engine::kPi * hz * static_cast<float>(i) / static_cast<float>(kRate));
+  }
+  return engine::AudioClip::fromFloat(name, std::move(samples), kRate);
 }
 
 GameObject& Child(GameObject& parent, const char* name, Vec3 local) {
@@ -37,7 +45,7 @@ GameObject& Child(GameObject& parent, const char* name, Vec3 local) {
 
 }  // namespace
 
-PlayerScene::PlayerScene(bool smoke) {
+PlayerScene::PlayerScene(Options options) : scene(1, options.sound) {
   engine::Analytics::setDataDirectory(dataDir.path());
   engine::World& w = scene.world();
   scene.staticBox({0, -0.5f, 0}, {400, 1, 400});
@@ -52,7 +60,9 @@ PlayerScene::PlayerScene(bool smoke) {
   w.create("Analytics").addComponent<AnalyticsManager>();
   GameObject& controller = w.create("Game controller");
   controller.setTag("GameController");
-  controller.addComponent<GamePlay>();
+  GamePlay& game = controller.addComponent<GamePlay>();
+  healthBar = &w.create("Health bar").addComponent<engine::Image>();
+  game.PlayerHealthBar = healthBar;
 
   bulletTemplate = {"Bullet", [this](GameObject& root) {
                       ++bulletsMade;
@@ -65,13 +75,17 @@ PlayerScene::PlayerScene(bool smoke) {
                       root.addComponent<Bullet>();
                     }};
   skidMarkTemplate = {"Skid mark", [this](GameObject&) { ++skidMarksMade; }};
-  explosionTemplate = {"Explosion", [this](GameObject&) { ++explosionsMade; }};
+  explosionTemplate = {"Explosion", [this](GameObject& o) {
+                         ++explosionsMade;
+                         explosionAt = o.transform().position();
+                         explosionTurn = o.transform().rotation();
+                       }};
   bodyMaterial = engine::Material::create();
   turretMaterial = engine::Material::create();
   burnt = engine::Texture::fromPixels(1, 1, {20, 20, 20, 255});
 
   before = &w.create("Before the car").addComponent<StepHook>();
-  engine::Template carTemplate{"Player car", [this, smoke](GameObject& root) { buildCar(root, smoke); }};
+  carTemplate = {"Player car", [this, options](GameObject& root) { buildCar(root, options); }};
   GameObject& root = w.instantiate(carTemplate, {0, 1.0f, 0}, engine::Quat(1, 0, 0, 0));
   car = root.getComponent<Car>();
   body = root.getComponent<engine::RigidBody>();
@@ -82,7 +96,7 @@ PlayerScene::PlayerScene(bool smoke) {
 
 PlayerScene::~PlayerScene() { engine::Analytics::setDataDirectory({}); }
 
-void PlayerScene::buildCar(GameObject& root, bool smoke) {
+void PlayerScene::buildCar(GameObject& root, const Options& options) {
   root.setTag("Player");
   root.setLayer(content::kPlayerLayer);
   auto& rb = root.addComponent<engine::RigidBody>();
@@ -90,6 +104,7 @@ void PlayerScene::buildCar(GameObject& root, bool smoke) {
   root.addComponent<engine::BoxCollider>().setSize({2, 1, 4});
   // The script comes before the children, as a template is written top-down.
   Car& c = root.addComponent<Car>();
+  c.Health = options.health;
   c.Speed = 1000.0f;
   c.m_BrakeTorque = 1000.0f;
   c.BreakFactor = 10.0f;
@@ -100,8 +115,8 @@ void PlayerScene::buildCar(GameObject& root, bool smoke) {
   c.SkidTrailPrefab = &skidMarkTemplate;
   c.Explode = &explosionTemplate;
   c.BurnTexture = burnt;
-  c.highAccelClip = Tone("engine");
-  c.ShootSnd = Tone("shot");
+  c.highAccelClip = Tone("engine", 220.0f);
+  c.ShootSnd = Tone("shot", 880.0f);
 
   const Vec3 wheelAt[4] = {{-0.9f, -0.2f, 1.5f}, {0.9f, -0.2f, 1.5f}, {-0.9f, -0.2f, -1.5f}, {0.9f, -0.2f, -1.5f}};
   for (int i = 0; i < 4; ++i)
@@ -124,12 +139,12 @@ void PlayerScene::buildCar(GameObject& root, bool smoke) {
   volume.setTrigger(true);
   c.WT = &finder.addComponent<WeaponTarget>();
 
-  if (smoke) {
+  if (options.smoke) {
     auto& particles = Child(root, "Smoke", {0, 0, 0}).addComponent<engine::ParticleSystem>();
     particles.settings.lifetime = 100.0f;  // every puff of a test is still there to count
   }
   auto& slip = Child(root, "Slip", {0, 0, 0}).addComponent<engine::AudioSource>();
-  slip.setClip(Tone("slip"));
+  slip.setClip(Tone("slip", 440.0f));
   slip.setLoop(true);
   c.SlipAudioSource = &slip;
 }

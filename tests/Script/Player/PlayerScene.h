@@ -1,8 +1,8 @@
 #pragma once
 // A play scene cut down to the player's car: static ground, the two sticks, a game controller with
-// empty lists (and the analytics log, which counts its game-overs), and a car built by hand from a
-// rigid body, a box, four wheels on children, a turret with two muzzles, a target finder, a smoke
-// emitter and a slip sound.
+// empty lists but its health bar (and the analytics log, which counts its game-overs), and a car
+// built by hand from a rigid body, a box, four wheels on children, a turret with two muzzles, a
+// target finder, a smoke emitter and a slip sound. Its sounds are steady tones of one level.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +16,9 @@
 class Car;
 class MyJoystick;
 namespace engine {
+class Image;
 class RigidBody;
-}
+}  // namespace engine
 
 namespace playertest {
 
@@ -36,8 +37,13 @@ class PlayerScene {
   static constexpr float kDt = engine::GameTime::kPhysicsStep;
   static constexpr float kMass = 1000.0f;
 
-  /// `smoke`: the car carries a particle system.
-  explicit PlayerScene(bool smoke = true);
+  struct Options {
+    bool smoke = true;      // the car carries a particle system
+    float health = 100.0f;  // the template's starting health
+    test::Sound sound = test::Sound::Silent;
+  };
+  explicit PlayerScene(Options options);
+  PlayerScene() : PlayerScene(Options{}) {}
   ~PlayerScene();
 
   /// Exactly `n` physics steps (frames of 1/60 s hold at most one).
@@ -60,18 +66,23 @@ class PlayerScene {
   Car* car = nullptr;
   engine::RigidBody* body = nullptr;
 
+  engine::Image* healthBar = nullptr;
+
+  engine::Template carTemplate;
   engine::Template bulletTemplate;
   engine::Template skidMarkTemplate;
   engine::Template explosionTemplate;
   int bulletsMade = 0;
   int skidMarksMade = 0;
   int explosionsMade = 0;
+  engine::Vec3 explosionAt{0.0f};
+  engine::Quat explosionTurn{1.0f, 0.0f, 0.0f, 0.0f};
   engine::MaterialPtr bodyMaterial;
   engine::MaterialPtr turretMaterial;
   engine::TexturePtr burnt;
 
  private:
-  void buildCar(engine::GameObject& root, bool smoke);
+  void buildCar(engine::GameObject& root, const Options& options);
 };
 
 }  // namespace playertest

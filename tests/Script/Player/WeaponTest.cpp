@@ -1,6 +1,7 @@
 // The turret: volleys at the shooting rate, bullets that vanish, the level aim and the target finder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Script/Player/Car.h"
 #include "Script/Player/WeaponTarget.h"
 #include "content/Layers.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
@@ -85,6 +87,32 @@ TEST(CarWeapon, JumpButtonFiresTooAndNothingFiresWhilePaused) {
   EXPECT_GT(s.bulletsMade, before);
 }
 
+float Loudness(const std::vector<float>& mix) {
+  double sum = 0.0;
+  for (float v : mix) sum += static_cast<double>(v) * v;
+  return mix.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(mix.size())));
+}
+
+// Both sounds are tones of the same level: what the player hears of a volley is 0.4 of the
+// engine's drone, so the shots never drown the car.
+TEST(CarWeapon, AVolleySoundsAtFourTenthsOfTheEngine) {
+  PlayerScene s({.sound = test::Sound::Mixed});
+  ASSERT_TRUE(s.scene.hears()) << "OpenAL Soft's loopback device could not be opened";
+  s.hover();
+  s.scene.listen(3);
+  const float engineSound = Loudness(s.scene.listen(20));
+  ASSERT_GT(engineSound, 0.05f);
+  s.car->m_HighAccel->stop();
+  s.scene.listen(3);
+  ASSERT_EQ(Loudness(s.scene.listen(6)), 0.0f) << "the engine is quiet now";
+  s.shootStick->Move = 1;
+  s.steps(1);
+  s.shootStick->Move = 0;
+  s.scene.listen(3);
+  const float shot = Loudness(s.scene.listen(20));
+  EXPECT_NEAR(shot / engineSound, 0.4f, 0.03f);
+}
+
 TEST(CarWeapon, BulletsLeaveTheMuzzlesAtShootSpeedAndVanishAtTheirFirstContact) {
   PlayerScene s;
   s.scene.staticBox({0, 1.8f, 45}, {20, 4, 10});  // a wall ahead, thick enough for a 2-unit step
@@ -135,6 +163,16 @@ TEST(CarWeapon, TurretAimsLevelAtItsTargetAndReturnsToRestWithoutOne) {
   enemy.transform().setPosition({20, 35, 20});  // up and to the right
   s.car->WT->MainTarget = &enemy.transform();
   engine::Transform& turret = *s.car->Weapon;
+  // Each step swings the turret a tenth of a second's share (10 x 0.02) of its way to the target.
+  auto offTarget = [&] {
+    Vec3 level = enemy.transform().position() - turret.position();
+    level.y = 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(turret.forward(), engine::Normalized(level)), -1.0f, 1.0f)));
+  };
+  const float before = offTarget();
+  ASSERT_NEAR(before, 45.0f, 0.01f);
+  s.steps(1);
+  EXPECT_NEAR(offTarget(), before * (1 - 10 * PlayerScene::kDt), 0.01f);
   Vec3 aim, toTarget;  // as the car's step leaves them
   s.after->call = [&] {
     aim = turret.forward();
@@ -142,7 +180,7 @@ TEST(CarWeapon, TurretAimsLevelAtItsTargetAndReturnsToRestWithoutOne) {
     toTarget.y = 0.0f;
     EXPECT_EQ(s.car->WeaponRotateDirection.y, turret.position().y);
   };
-  s.steps(60);
+  s.steps(59);
   s.after->call = nullptr;
   EXPECT_NEAR(aim.y, 0.0f, 1e-5f) << "the turret never pitches";
   EXPECT_GT(glm::dot(aim, engine::Normalized(toTarget)), 0.99999f);
