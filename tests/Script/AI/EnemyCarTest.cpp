@@ -50,6 +50,21 @@ TEST_F(EnemyCarTest, DrivesTheLoopInOrderAndWrapsToTheFirstPoint) {
   EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 0})) << "placed on the last point, it goes on to the first";
 }
 
+// The car holds still (its agent off), so only the distance to the point decides.
+TEST_F(EnemyCarTest, ReachesAPointOnlyWhenStrictlyCloserThanTwo) {
+  routes->Targets1 = {point({0, 0.5f, 0}), point({30, 0.5f, 0})};
+  for (float gap : {2.0f, 1.99f}) {
+    EnemyCar& car = makeEnemy(0, 1);
+    car.agent->setEnabled(false);
+    car.WaypointNumber = 0;
+    car.transform().setPosition({0, 0.5f, -gap});
+    world.run(3);
+    EXPECT_EQ(car.WaypointNumber, gap < 2.0f ? 1 : 0) << "gap " << gap;
+    engine::Objects::Destroy(car.gameObject());
+    world.run(1);
+  }
+}
+
 TEST_F(EnemyCarTest, OnARouteOfOnePointTheCarStaysThere) {
   routes->Targets1 = {point({5, 0, 5})};
   EnemyCar& car = makeEnemy(0, 0);

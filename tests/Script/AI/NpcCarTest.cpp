@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Script/AI/NpcCar.h"
 #include "Script/Scene/Waypoint.h"
 #include "content/Layers.h"
@@ -60,6 +62,41 @@ TEST_F(NpcCarTest, SwitchesPointOnlyWhenStrictlyCloserThanOneAndAHalf) {
   }
 }
 
+// Travel is along -Z; the heading of that direction, in degrees from +Z toward +X.
+float TravelHeading(const NpcCar& car) {
+  const Vec3 travel = car.transform().rotation() * Vec3(0, 0, -1);
+  return glm::degrees(std::atan2(travel.x, travel.z));
+}
+
+TEST_F(NpcCarTest, TurnsTowardItsPointByFrameTimeTimesTurnSpeedOfTheWayEachFrame) {
+  points({{20, 0.6f, 0}});  // a quarter turn to the right of its travel
+  for (float turnSpeed : {10.0f, 3.0f}) {
+    NpcCar& car = makeCar({0, 0.6f, 0}, 0);  // clear of the ground, so nothing else turns it
+    car.Body->setUseGravity(false);
+    car.TurnSpeed = turnSpeed;
+    ASSERT_NEAR(std::abs(TravelHeading(car)), 180.0f, 1e-3f);
+    world.run(1);
+    const float share = turnSpeed / 60.0f;
+    EXPECT_NEAR(TravelHeading(car), 180.0f - 90.0f * share, 0.5f) << "turn speed " << turnSpeed;
+    world.runSeconds(3.0);
+    EXPECT_NEAR(TravelHeading(car), 90.0f, 0.5f) << "turn speed " << turnSpeed << ": it drives at its point";
+    engine::Objects::Destroy(car.gameObject());
+    world.run(1);
+  }
+}
+
+TEST_F(NpcCarTest, AWaitingCarStillSwitchesToItsNextPoint) {
+  points({{0, 5, -1}, {0, 5, -40}});  // above the ground, so nothing nudges the car
+  NpcCar& car = makeCar({0, 5, 0}, 0);
+  car.Body->setUseGravity(false);
+  test::Touch bump("Player");
+  car.OnContact(bump.contact);
+  ASSERT_TRUE(car.wait);
+  world.runSeconds(0.15);
+  EXPECT_TRUE(car.wait) << "the bump's two seconds run";
+  EXPECT_EQ(car.WaypointNumber, 1) << "it reached its point while waiting";
+}
+
 TEST_F(NpcCarTest, AWaitPointListedTwiceWaitsOnceAndTheFirstWaitEndsIt) {
   points({{0, 0.5f, -30}, {0, 0.5f, 0}, {0, 0.5f, 30}});
   route->WaitChackpoints = {1, 1};
@@ -109,6 +146,33 @@ TEST_F(NpcCarTest, HaltsForAnObstacleAheadOfTheRayAndDrivesOnWhenItIsGone) {
   world.runSeconds(1.5);
   EXPECT_FALSE(car.Stop);
   EXPECT_LT(car.transform().position().z, z - 2.0f) << "driving -Z again";
+}
+
+// The ray looks every half second, from half a second on: an obstacle is seen at the first look
+// after it came, up to half a second late.
+TEST_F(NpcCarTest, TheObstacleRayLooksEveryHalfSecond) {
+  points({{0, 0.5f, -100}});
+  NpcCar& car = makeCar({0, 0.5f, 0}, 0);
+  auto blocker = []() -> engine::GameObject& {
+    engine::GameObject& o = engine::Objects::Create("queued car");
+    o.setLayer(content::kTrafficLayer);
+    o.transform().setPosition({0, 0.5f, 4});
+    o.addComponent<engine::BoxCollider>().setSize({2, 1, 2});
+    return o;
+  };
+  engine::GameObject& first = blocker();
+  world.runSeconds(0.45);
+  EXPECT_FALSE(car.Stop) << "no look before 0.5 s";
+  world.runSeconds(0.1);
+  EXPECT_TRUE(car.Stop);
+  engine::Objects::Destroy(first);
+  world.runSeconds(0.5);  // past the look at 1.0 s
+  ASSERT_FALSE(car.Stop);
+  blocker();
+  world.runSeconds(0.4);
+  EXPECT_FALSE(car.Stop) << "unseen until the next look";
+  world.runSeconds(0.1);
+  EXPECT_TRUE(car.Stop) << "seen at 1.5 s";
 }
 
 TEST_F(NpcCarTest, ABumpByThePlayerHaltsTheCarForTwoSeconds) {

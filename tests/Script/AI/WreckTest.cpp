@@ -3,6 +3,7 @@
 // and its removal five seconds on; each kind adds the checks of its own wreck.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -75,14 +76,19 @@ Wreckable Police(WreckTest& t) {
   GamePlay::PoliceNumber = 4;
   engine::Prefs::SetInt("CoinNumber", 7);
   PoliceCar& police = test::MakePolice({0, 0.5f, 0}, t.effects);
+  const engine::Quat turned = engine::AngleAxis(60.0f, engine::kUp);  // as on a road
+  police.Body->setRotation(turned);
   Wreckable car = Of(police, police.Body.get());
-  car.wrecked = [&police, &t] {
+  car.wrecked = [&police, &t, turned] {
     EXPECT_FALSE(police.navAgent->enabled());
     EXPECT_FALSE(police.aud->enabled());
     EXPECT_FALSE(police.Armor->enabled());
     EXPECT_FALSE(police.CarLights->activeSelf());
     ASSERT_EQ(t.effects.coins.count(), 1u);
-    EXPECT_EQ(t.effects.coins.made[0].rotation, engine::Quat(1, 0, 0, 0));
+    const engine::Pose& coin = t.effects.coins.made[0];
+    EXPECT_LT(engine::Distance(coin.position, police.transform().position()), 1e-3f) << "where the car burns";
+    ASSERT_GT(std::abs(glm::dot(police.transform().rotation(), turned)), 0.999f);
+    EXPECT_EQ(coin.rotation, engine::Quat(1, 0, 0, 0)) << "upright, whichever way the car pointed";
     EXPECT_EQ(engine::Prefs::GetInt("CoinNumber"), 10);
     EXPECT_EQ(GamePlay::PoliceNumber, 3);
     EXPECT_TRUE(police.Body->useGravity());
