@@ -79,6 +79,25 @@ TEST(Garage, OpensOnTheStoredCarWithItsRecordsAndFollowsTheCoins) {
   EXPECT_EQ(scene.coins->text(), "60");
 }
 
+// The figures are written as numbers are, with their decimals when they have any.
+TEST(Garage, ThePanelShowsTheSpeedPlusSixtyAndHalfThePowerWithTheirDecimals) {
+  MenuScene scene;
+  scene.open();
+  scene.frame();
+  scene.menu->PlayersCarSetting[4]->m_Topspeed = 182.5f;
+  struct Row {
+    int car;
+    const char* speed;
+    const char* power;
+  };
+  for (Row r : {Row{1, "270", "62.5"}, Row{2, "280", "75"}, Row{3, "290", "87.5"}, Row{4, "242.5", "100"},
+                Row{0, "260", "50"}}) {
+    scene.view(r.car);
+    EXPECT_EQ(scene.speed->text(), r.speed) << "car " << r.car;
+    EXPECT_EQ(scene.power->text(), r.power) << "car " << r.car;
+  }
+}
+
 TEST(Garage, AStoredCarOutsideTheListOpensOnCarZero) {
   for (int stored : {5, 99, -1}) {
     MenuScene scene;

@@ -122,6 +122,24 @@ TEST(MenuManager, DuringPlayTheStarsGrowThenEachMedalReplacesThePrevious) {
   }
 }
 
+// Before the game starts (level 0), or with a level that went wrong, the strip goes and the medal
+// already earned stays.
+TEST(MenuManager, DuringPlayALevelOfZeroOrBelowHidesTheStripAndKeepsTheMedal) {
+  for (int level : {0, -1, -40}) {
+    PlayMenus scene;
+    scene.world.run(1);
+    GamePlay::Level = 3;
+    scene.menu->MedalManager();
+    const float width = PlayMenus::Width(scene.star);
+    scene.medals[2]->setEnabled(true);
+    GamePlay::Level = level;
+    scene.menu->MedalManager();
+    EXPECT_FALSE(scene.star->enabled()) << level;
+    EXPECT_EQ(PlayMenus::Width(scene.star), width) << level << ": the strip keeps its size";
+    EXPECT_EQ(PlayMenus::Medal(scene.medals), 2) << level << ": gold stays";
+  }
+}
+
 TEST(MenuManager, TheGameOverPanelShowsTheStarsOrTheOneMedalOfTheGame) {
   for (int level = 0; level <= 13; ++level) {
     PlayMenus scene;

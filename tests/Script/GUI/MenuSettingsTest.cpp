@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "Script/Ad/AdManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LocalAdService.h"
 #include "engine/ui/Font.h"
 #include "tests/Script/GUI/MenuScene.h"
 
@@ -45,6 +47,26 @@ TEST(MenuNavigation, TheModeSelectionOpensAfter04SAndStartsSurvival06SAfterItsBu
   EXPECT_EQ(scene.world.engine().currentScene(), -1) << "still the menu";
   scene.seconds(0.04);
   EXPECT_EQ(scene.world.engine().currentScene(), 3);
+}
+
+// A second press of Play while the mode selection is open does nothing: the backdrop does not
+// fade in again. Within the first 0.4 s it still replays the opening.
+TEST(MenuNavigation, PlayPressedAgainWhileTheModeSelectionIsOpenChangesNothing) {
+  MenuScene scene;
+  scene.open();
+  scene.frame();
+  scene.menu->GoTOModeSelect();
+  scene.seconds(0.2);
+  ASSERT_LT(scene.backdropAnimator->alpha(), 0.9f);
+  scene.menu->GoTOModeSelect();
+  EXPECT_EQ(scene.backdropAnimator->alpha(), 0.0f) << "before the panel shows, a press starts the fade again";
+  scene.seconds(0.5);
+  ASSERT_TRUE(scene.menu->ModeSelectPage);
+  ASSERT_EQ(scene.backdropAnimator->alpha(), 1.0f);
+  scene.menu->GoTOModeSelect();
+  scene.frame();
+  EXPECT_EQ(scene.backdropAnimator->alpha(), 1.0f) << "open: the backdrop stays as it is";
+  EXPECT_TRUE(scene.modeSelect->activeSelf());
 }
 
 TEST(MenuNavigation, SearchAndDestroyLoadsSceneTwoAndAnyOtherModeNothing) {
@@ -134,6 +156,21 @@ TEST(MenuSettings, AnythingButExactlyOneIsSoundOff) {
     EXPECT_EQ(scene.voice->color, kHalf) << stored;
   }
   AudioListener::setVolume(1.0f);
+}
+
+TEST(MenuSettings, TheVideoButtonShowsARewardedVideoThatPaysTwentyCoins) {
+  MenuScene scene;
+  auto& ads = scene.world.engine().addSystem(
+      std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = true}));
+  scene.prefs().setInt("CoinNumber", 35);
+  scene.open();
+  scene.world.world().create("Ads").addComponent<AdManager>();
+  scene.frames(10);  // the service is up and the video loaded
+  scene.menu->WatchVideo();
+  EXPECT_EQ(ads.showRequests("Rewarded_iOS"), 1);
+  scene.seconds(engine::LocalAdService::kRewardedSeconds + 1.5);
+  EXPECT_EQ(scene.prefs().getInt("CoinNumber"), 55);
+  EXPECT_EQ(scene.coins->text(), "55") << "the garage shows the new balance";
 }
 
 TEST(MenuSettings, LanguageButtonThreeMovesTheOutlineAndSwitchesActiveLabelsToFrench) {
