@@ -1,42 +1,120 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
 namespace {
+// The one process-wide link to the engines: the newest (each remembers the one made before it),
+// the one a Scope made current, and which of the two is current, with its table of references
+// (checked so often that it is kept at hand). Everything else an engine has is its own.
+Engine* gNewest = nullptr;
+Engine* gScoped = nullptr;
 Engine* gCurrent = nullptr;
-}
+const ObjectTable kNoObjects;  // while no engine exists every reference reads empty
+const ObjectTable* gCurrentIds = &kNoObjects;
+}  // namespace
 
 namespace detail {
+void FailCheck(const char* what) {
+  std::fprintf(stderr, "siren-city: %s\n", what);
+  std::abort();
+}
 int NextSystemSlot() {
   static int next = 0;
   return next++;
 }
-double GameClock() { return gCurrent ? gCurrent->time().frameTime : 0.0; }
+int NextStateSlot() {
+  static int next = 0;
+  return next++;
+}
+double GameClock() { return Engine::exists() ? Engine::current().time().frameTime : 0.0; }
+bool IsAlive(ObjectId id) {
+#if SIREN_CHECKS
+  if (gCurrent) gCurrent->checkThread();
+#endif
+  return gCurrentIds->alive(id);
+}
 }  // namespace detail
 
-Engine::Engine(uint64_t seed) : previous_(gCurrent), random_(seed), prefs_(std::make_unique<MemoryPreferenceStore>()) {
-  gCurrent = this;
-  world_ = std::make_unique<World>();
+Engine::Engine(uint64_t seed) : older_(gNewest), random_(seed), prefs_(std::make_unique<MemoryPreferenceStore>()) {
+  if (older_) older_->checkThread();  // every engine lives on the one main thread
+  gNewest = this;
+  chooseCurrent();
+  world_ = std::make_unique<World>(ids_);
 }
 
 Engine::~Engine() {
-  world_.reset();  // scripts' OnDestroy may still reach the layers
-  systemSlots_.clear();
-  systems_.clear();
-  gCurrent = previous_;
+  {
+    Scope teardown(*this);
+    world_.reset();  // scripts' OnDestroy may still reach the layers
+    systemSlots_.clear();
+    systems_.clear();
+  }
+#if SIREN_CHECKS
+  if (gScoped == this) detail::FailCheck("an engine was destroyed while a scope had made it current");
+#endif
+  leaveChain();
+  chooseCurrent();
+  for (auto it = states_.rbegin(); it != states_.rend(); ++it) {
+    if (it->object) it->destroy(it->object);
+  }
+}
+
+// Engines may go in any order: one destroyed before a newer one is taken out of the chain.
+void Engine::leaveChain() {
+  if (gNewest == this) {
+    gNewest = older_;
+    return;
+  }
+  for (Engine* e = gNewest; e; e = e->older_) {
+    if (e->older_ == this) {
+      e->older_ = older_;
+      return;
+    }
+  }
+}
+
+void Engine::chooseCurrent() {
+  gCurrent = gScoped ? gScoped : gNewest;
+  gCurrentIds = gCurrent ? &gCurrent->ids_ : &kNoObjects;
 }
 
 Engine& Engine::current() {
-  assert(gCurrent && "no engine is running");
-  return *gCurrent;
+  Engine* engine = gCurrent;
+#if SIREN_CHECKS
+  if (!engine) detail::FailCheck("no engine is running");
+#endif
+  engine->checkThread();
+  return *engine;
 }
 
-bool Engine::exists() { return gCurrent != nullptr; }
+bool Engine::exists() {
+  const Engine* engine = gCurrent;
+  if (engine) engine->checkThread();
+  return engine != nullptr;
+}
+
+Engine::Scope::Scope(Engine& engine) : outer_(gScoped) {
+  engine.checkThread();
+  gScoped = &engine;
+  chooseCurrent();
+}
+
+Engine::Scope::~Scope() {
+  gScoped = outer_;
+  chooseCurrent();
+}
+
+Engine::State& Engine::newState(size_t slot) {
+  if (slot >= states_.size()) states_.resize(slot + 1);
+  return states_[slot];
+}
 
 void Engine::frame(float realDelta) {
+  Scope running(*this);
   time_.unscaledDelta = realDelta;
   time_.unscaledTime += realDelta;
   for (auto& s : systems_) s->unscaledFrame(realDelta);
@@ -109,6 +187,7 @@ void Engine::run(int count, float delta) {
 }
 
 void Engine::loadSceneNow(int index) {
+  Scope loading(*this);
   pendingScene_ = index;
   applyPendingScene();
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The engine: the world of objects, the clock, the generator, scenes, the store and the layers.
+// The engine: the world of objects, the clock, the generator, scenes, the store, the layers and
+// what the layers' static facades keep for it (the screen size, the input, the listener volume).
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "engine/core/ObjectTable.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/System.h"
@@ -24,6 +27,16 @@ int SystemSlot() {
   static const int slot = NextSystemSlot();
   return slot;
 }
+/// Stops the program, saying why: the engine was used against its rules (checked in the test and
+/// debug builds).
+[[noreturn]] void FailCheck(const char* what);
+int NextStateSlot();
+/// A small number per kind of facade state, an index into each engine's states.
+template <class T>
+int StateSlot() {
+  static const int slot = NextStateSlot();
+  return slot;
+}
 }  // namespace detail
 
 class Engine {
@@ -36,9 +49,31 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// The engine whose frame is running (the most recently created one).
+  /// The engine the static facades (Time, Objects, Screen, Input, ...) reach: the one a Scope made
+  /// current (each engine is, for its frames, its scene loads and its teardown); outside every
+  /// scope, the newest engine alive. Engines belong to the thread that made them: the test and
+  /// debug builds stop when another thread (a worker of the thread pool) asks.
   static Engine& current();
+  /// Whether there is an engine to be current.
   static bool exists();
+
+  /// Makes an engine current until the scope closes, then the one before it again: for setting up
+  /// or reading an engine that is not the newest, or running it beside another.
+  class Scope {
+   public:
+    explicit Scope(Engine& engine);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Engine* outer_;
+  };
+
+  /// What a layer's facade keeps for this engine, one T per engine: made (value-initialised) on
+  /// first use, freed with the engine after its world and layers.
+  template <class T>
+  T& state();
 
   World& world() { return *world_; }
   GameTime& time() { return time_; }
@@ -78,8 +113,29 @@ class Engine {
   void suspendedFrame();
   float physicsAlpha() const;
   void applyPendingScene();
+  static void chooseCurrent();
+  void leaveChain();
+  void checkThread() const {
+#if SIREN_CHECKS
+    if (thread_ != std::this_thread::get_id()) {
+      detail::FailCheck(
+          "an engine's state was touched from a thread other than the one that made it (the main thread)");
+    }
+#endif
+  }
+  struct State {
+    void* object = nullptr;
+    void (*destroy)(void*) = nullptr;
+  };
+  template <class T>
+  T& makeState(size_t slot);
+  State& newState(size_t slot);
+  friend bool detail::IsAlive(ObjectId id);
 
-  Engine* previous_;
+  Engine* older_;  // the engine that was newest before this one
+  const std::thread::id thread_ = std::this_thread::get_id();
+  std::vector<State> states_;  // by detail::StateSlot<T>(); freed last
+  ObjectTable ids_;            // outlives the world, whose scripts may check references to the end
   std::unique_ptr<World> world_;
   GameTime time_;
   RandomGenerator random_;
@@ -104,6 +160,22 @@ S& Engine::addSystem(std::unique_ptr<S> system) {
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
   systemSlots_.clear();
   return ref;
+}
+
+template <class T>
+T& Engine::state() {
+  checkThread();
+  const auto slot = static_cast<size_t>(detail::StateSlot<T>());
+  if (slot < states_.size() && states_[slot].object) return *static_cast<T*>(states_[slot].object);
+  return makeState<T>(slot);
+}
+
+// Once per engine and kind, so kept out of the callers' way.
+template <class T>
+[[gnu::noinline]] T& Engine::makeState(size_t slot) {
+  State& entry = newState(slot);
+  entry = {new T(), [](void* object) { delete static_cast<T*>(object); }};
+  return *static_cast<T*>(entry.object);
 }
 
 template <class S>

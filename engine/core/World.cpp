@@ -4,36 +4,7 @@
 
 namespace engine {
 
-// One table of generations for the whole process, so a reference never matches an object of a
-// later world that happens to reuse its index.
-namespace {
-std::vector<uint32_t> gGenerations;
-std::vector<uint32_t> gFreeIndices;
-uint32_t gNextGeneration = 1;
-
-ObjectId AllocateId() {
-  uint32_t index;
-  if (!gFreeIndices.empty()) {
-    index = gFreeIndices.back();
-    gFreeIndices.pop_back();
-  } else {
-    index = static_cast<uint32_t>(gGenerations.size());
-    gGenerations.push_back(0);
-  }
-  gGenerations[index] = gNextGeneration++;
-  return {index, gGenerations[index]};
-}
-
-void FreeId(ObjectId id) {
-  gGenerations[id.index] = 0;
-  gFreeIndices.push_back(id.index);
-}
-}  // namespace
-
 namespace detail {
-bool IsAlive(ObjectId id) {
-  return id.generation != 0 && id.index < gGenerations.size() && gGenerations[id.index] == id.generation;
-}
 ObjectId IdOf(const GameObject& object) { return object.id(); }
 ObjectId IdOfComponentOwner(const Component& component) { return component.gameObject().id(); }
 ObjectId IdOfTransformOwner(const Transform& transform) { return transform.gameObject().id(); }
@@ -43,7 +14,7 @@ ObjectId IdOfTransformOwner(const Transform& transform) { return transform.gameO
 // at once, so a burst never grows the list in the middle of a game.
 constexpr size_t kDelayedRemovalRoom = 1024;
 
-World::World() { delayedRemovals_.reserve(kDelayedRemovalRoom); }
+World::World(ObjectTable& ids) : ids_(ids) { delayedRemovals_.reserve(kDelayedRemovalRoom); }
 
 World::~World() {
   for (auto& o : objects_) o->doomed_ = true;
@@ -56,7 +27,7 @@ World::~World() {
 }
 
 GameObject& World::create(std::string name, Transform* parent) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), AllocateId()));
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), ids_.allocate()));
   GameObject& object = *objects_.back();
   ++liveCount_;
   onTagged(object);
@@ -298,7 +269,7 @@ void World::removeNow(const std::vector<GameObject*>& doomed) {
   for (GameObject* o : doomed) {
     Transform* parent = o->transform().parent_;
     if (parent && !parent->gameObject().doomed_) std::erase(parent->children_, &o->transform());
-    FreeId(o->id());
+    ids_.release(o->id());
   }
   liveCount_ -= doomed.size();
   for (auto& [tag, list] : tagged_) std::erase_if(list, [](const GameObject* o) { return o->doomed_; });

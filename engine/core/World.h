@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTable.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Schedule.h"
 #include "engine/core/Scratch.h"
@@ -16,7 +17,8 @@ namespace engine {
 
 class World {
  public:
-  World();
+  /// A world whose objects take their ids from `ids` (the engine's table, which outlives it).
+  explicit World(ObjectTable& ids);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -105,6 +107,7 @@ class World {
 
   const std::vector<GameObject*>* taggedWith(std::string_view tag) const;
 
+  ObjectTable& ids_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // every live object, oldest first
   // The same objects by tag, each list oldest first, so a tag search reads only its own objects.
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;

@@ -17,6 +17,8 @@ constexpr double kFirstFrame = 1.0 / 60.0;
 }  // namespace
 
 void RunFrameLoop(Engine& engine, Window& window, const FrameHooks& hooks) {
+  // The window's events, the hooks and the pacing all belong to the engine this loop runs.
+  Engine::Scope running(engine);
   auto last = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFirstFrame));
   auto next = Clock::now();
   for (;;) {
