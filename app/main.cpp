@@ -157,11 +157,11 @@ static int Run(int argc, char** argv) {
   // A replay without --data-dir keeps everything in memory.
   std::filesystem::path dataDir =
       recording && options.dataDir.empty() ? std::filesystem::path() : app::ResolveDataDir(options.dataDir);
-  engine::Analytics::setDataDirectory(dataDir);
   engine::NavMeshSystem::setCacheDirectory(dataDir);
   std::unique_ptr<engine::Window> window;
   engine::Engine engine(options.seed);
   engine.setPrefs(OpenPrefs(dataDir));
+  engine::Analytics::setDataDirectory(dataDir);
   if (options.printPrefs) {
     std::cout << app::PrefsJson(engine) << std::endl;
     return 0;

@@ -9,13 +9,19 @@
 namespace engine {
 
 namespace {
-// One value for the whole run: the menu's sound switch must hold in the play scenes too.
-float gVolume = 1.0f;
+// One value for the engine's whole life, kept outside any scene: the menu's sound switch must hold
+// in the play scenes too. Another engine (a game re-run from a tape) has its own.
+struct Volume {
+  float value = 1.0f;
+};
+float& StoredVolume() { return Engine::current().state<Volume>().value; }
 }  // namespace
 
-void AudioListener::setVolume(float volume) { gVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+void AudioListener::setVolume(float volume) {
+  StoredVolume() = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
 
-float AudioListener::volume() { return gVolume; }
+float AudioListener::volume() { return StoredVolume(); }
 
 void AudioListener::OnEnable() {
   if (auto* audio = Engine::current().system<AudioSystem>()) audio->add(*this);

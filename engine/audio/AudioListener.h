@@ -6,7 +6,7 @@ namespace engine {
 
 class AudioListener : public Component {
  public:
-  /// The global volume, 0 to 1; it stays in force across scene loads.
+  /// The current engine's volume, 0 to 1; it stays in force across scene loads.
   static void setVolume(float volume);
   static float volume();
 

@@ -11,14 +11,18 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
 
-std::filesystem::path& LogFile() {
-  static std::filesystem::path file;
-  return file;
-}
+// Each engine logs to a file of its own choosing, like its own store, so a game re-run in a second
+// engine writes no events unless it is given a log.
+struct Sink {
+  std::filesystem::path file;
+};
+std::filesystem::path& LogFile() { return Engine::current().state<Sink>().file; }
 
 // ISO-8601 in UTC with milliseconds, e.g. 2024-05-01T12:34:56.789Z.
 std::string UtcNow() {

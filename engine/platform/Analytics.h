@@ -16,7 +16,8 @@ class AnalyticsError : public std::runtime_error {
 
 class Analytics {
  public:
-  /// Where the log is kept; an empty path keeps none (events are then dropped quietly).
+  /// Where the current engine's log is kept; an empty path (the default) keeps none (events are
+  /// then dropped quietly).
   static void setDataDirectory(const std::filesystem::path& directory);
   /// Logs an event without parameters. Throws AnalyticsError when the line cannot be written.
   static void logEvent(std::string_view name);

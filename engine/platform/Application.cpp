@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -15,16 +16,15 @@ extern char** environ;
 namespace engine {
 
 namespace {
+// What the game's scripts set, each engine for itself: the start-up scene of one engine sets its
+// own pacing and leaves another's alone.
 struct State {
   int sleepTimeout = 0;
   int vSyncCount = 1;
   int targetFrameRate = -1;
   std::function<void(const std::string&)> opener;
 };
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return Engine::current().state<State>(); }
 }  // namespace
 
 int Application::sleepTimeout() { return state().sleepTimeout; }

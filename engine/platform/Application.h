@@ -1,5 +1,6 @@
 #pragma once
 // Application services of the device: screen sleep, frame pacing, the platform, a web opener.
+// The settings and the opener belong to the current engine, as its scripts set them.
 #include <functional>
 #include <string>
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -42,18 +44,19 @@ struct Press {
   }
 };
 
+// Each engine has its own fingers, keys and sticks, and its own observer: a game re-run from a tape
+// must not see the player's hands, nor the player's game the tape's.
 struct State {
   std::vector<Finger> fingers;
   std::array<Press, static_cast<size_t>(Key::Count)> keys{};
   std::array<Press, static_cast<size_t>(GamepadButton::Count)> pad{};
   std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
+  std::function<void(const InputEvent&)> observer;
+  int heardDepth = 0;  // injection calls under way, the outermost one first
   State() { fingers.reserve(kMaxFingers); }
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return Engine::current().state<State>(); }
 
 Finger* findFinger(int64_t device) {
   for (Finger& f : state().fingers) {
@@ -63,9 +66,9 @@ Finger* findFinger(int64_t device) {
 }
 
 int freeFingerId() {
+  const std::vector<Finger>& fingers = state().fingers;
   for (int id = 0;; ++id) {
-    bool used = std::any_of(state().fingers.begin(), state().fingers.end(),
-                            [id](const Finger& f) { return f.touch.fingerId == id; });
+    bool used = std::any_of(fingers.begin(), fingers.end(), [id](const Finger& f) { return f.touch.fingerId == id; });
     if (!used) return id;
   }
 }
@@ -86,19 +89,18 @@ bool Input::getKey(Key key) { return key < Key::Count && state().keys[index(key)
 bool Input::getKeyDown(Key key) { return key < Key::Count && state().keys[index(key)].down; }
 
 namespace {
-float KeyAxis(Key plus, Key plusArrow, Key minus, Key minusArrow) {
-  return ((Input::getKey(plus) || Input::getKey(plusArrow)) ? 1.0f : 0.0f) -
-         ((Input::getKey(minus) || Input::getKey(minusArrow)) ? 1.0f : 0.0f);
+// Keys, arrows and the stick together, clamped to -1..1.
+float Axis(const State& s, Key plus, Key plusArrow, Key minus, Key minusArrow, GamepadAxis stick) {
+  auto held = [&s](Key key) { return s.keys[index(key)].held; };
+  const float keys =
+      ((held(plus) || held(plusArrow)) ? 1.0f : 0.0f) - ((held(minus) || held(minusArrow)) ? 1.0f : 0.0f);
+  return std::clamp(keys + s.axes[static_cast<size_t>(stick)], -1.0f, 1.0f);
 }
 }  // namespace
 
 float Input::getAxis(std::string_view name) {
-  if (name == "Horizontal") {
-    return std::clamp(KeyAxis(Key::D, Key::Right, Key::A, Key::Left) + gamepadAxis(GamepadAxis::LeftX), -1.0f, 1.0f);
-  }
-  if (name == "Vertical") {
-    return std::clamp(KeyAxis(Key::W, Key::Up, Key::S, Key::Down) + gamepadAxis(GamepadAxis::LeftY), -1.0f, 1.0f);
-  }
+  if (name == "Horizontal") return Axis(state(), Key::D, Key::Right, Key::A, Key::Left, GamepadAxis::LeftX);
+  if (name == "Vertical") return Axis(state(), Key::W, Key::Up, Key::S, Key::Down, GamepadAxis::LeftY);
   return 0.0f;
 }
 
@@ -109,24 +111,19 @@ bool Input::getButton(std::string_view name) {
 bool Input::escapePressed() { return getKeyDown(Key::Escape) || state().pad[index(GamepadButton::Back)].down; }
 
 namespace {
-std::function<void(const InputEvent&)>& Observer() {
-  static std::function<void(const InputEvent&)> observer;
-  return observer;
-}
-
 // Tells the observer about a call from outside; the calls an injection makes of another (a release
 // moves the finger first) are part of the outer one.
 class Heard {
  public:
-  explicit Heard(const InputEvent& e) {
-    if (depth_++ == 0 && Observer()) Observer()(e);
+  explicit Heard(const InputEvent& e) : state_(state()) {
+    if (state_.heardDepth++ == 0 && state_.observer) state_.observer(e);
   }
-  ~Heard() { --depth_; }
+  ~Heard() { --state_.heardDepth; }
   Heard(const Heard&) = delete;
   Heard& operator=(const Heard&) = delete;
 
  private:
-  static inline int depth_ = 0;
+  State& state_;
 };
 
 InputEvent FingerEvent(InputEvent::Kind kind, int64_t device, Vec2 position) {
@@ -135,7 +132,7 @@ InputEvent FingerEvent(InputEvent::Kind kind, int64_t device, Vec2 position) {
 InputEvent CodeEvent(InputEvent::Kind kind, uint8_t code, float value) { return {kind, 0, Vec2{0.0f}, code, value}; }
 }  // namespace
 
-void Input::setObserver(std::function<void(const InputEvent&)> observer) { Observer() = std::move(observer); }
+void Input::setObserver(std::function<void(const InputEvent&)> observer) { state().observer = std::move(observer); }
 
 void Input::apply(const InputEvent& e) {
   switch (e.kind) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the player does with fingers, mouse, keyboard and gamepads, as the frame sees it.
 // The window feeds device events in before each frame; tests and the bot inject the same calls.
+// Each engine keeps its own, reached through the current one.
 #include <cstdint>
 #include <functional>
 #include <string_view>

@@ -1,5 +1,5 @@
 #pragma once
-// The drawable size of the game's screen in pixels.
+// The drawable size of the current engine's screen in pixels; each engine keeps its own.
 
 namespace engine {
 

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/detail/SdlInput.h"
+#include "engine/platform/detail/WindowSize.h"
 
 namespace engine {
 
@@ -19,16 +21,20 @@ struct Window::Impl {
   bool liveInput = true;
 
   ~Impl() {
+    detail::ForgetWindowSize();
     detail::CloseGamepads();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
+  // The player's hands reach the current engine; while no engine runs they reach nobody.
+  bool reachesGame() const { return liveInput && Engine::exists(); }
   void refreshSize() {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    Screen::setSize(w, h);
+    detail::SetWindowSize(w, h);
+    if (Engine::exists()) Screen::setSize(w, h);
   }
   // F11 and Alt+Enter switch full screen; the keys still reach the game as well.
   bool isFullscreenToggle(const SDL_KeyboardEvent& key) const {
@@ -99,12 +105,12 @@ bool Window::pollEvents() {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: impl_->minimised = false; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (impl_->liveInput) Input::cancelTouches();
+          if (impl_->reachesGame()) Input::cancelTouches();
           break;
         default: break;
       }
     }
-    if (impl_->liveInput) detail::HandleSdlInputEvent(e);
+    if (impl_->reachesGame()) detail::HandleSdlInputEvent(e);
   }
   return open;
 }

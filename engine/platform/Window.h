@@ -16,6 +16,8 @@ struct WindowSettings {
 class Window {
  public:
   /// Opens the window and makes its GL context current; nullptr (with a logged reason) on failure.
+  /// Its drawable size is the current engine's screen, and the screen of an engine made while it
+  /// is open; its events reach the current engine.
   static std::unique_ptr<Window> open(const WindowSettings& settings);
   ~Window();
   Window(const Window&) = delete;

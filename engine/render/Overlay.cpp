@@ -5,15 +5,13 @@
 namespace engine {
 
 namespace {
+// Each engine draws its own interface: quads are kept per engine and tagged with its frame.
 struct State {
   std::vector<OverlayQuad> quads;
   uint64_t frame = 0;
 };
-State& state() {
-  static State s;
-  return s;
-}
-uint64_t FrameNow() { return Engine::exists() ? Engine::current().time().frames : 0; }
+State& state() { return Engine::current().state<State>(); }
+uint64_t FrameNow() { return Engine::current().time().frames; }
 }  // namespace
 
 void Overlay::submit(const OverlayQuad& quad) {

@@ -22,7 +22,6 @@ namespace {
 class DesktopControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::reset();
     GamePlay::GameEnd = false;
     move = &Stick("MoveStick");
     shoot = &Stick("ShootStick");
@@ -33,7 +32,6 @@ class DesktopControlsTest : public ::testing::Test {
     menu->PauseMenu->setActive(false);
     world.engine().addSystem(std::make_unique<app::DesktopControls>());
   }
-  void TearDown() override { Input::reset(); }
 
   MyJoystick& Stick(const char* tag) {
     engine::GameObject& o = world.world().create(tag);
@@ -169,7 +167,6 @@ TEST_F(DesktopControlsTest, AQuickTapOfTheBackKeyPausesAndResumesEachTime) {
 }
 
 TEST(DesktopControls, WithoutSticksOrMenuTheKeysDoNothing) {
-  Input::reset();
   test::ScriptWorld world;
   world.engine().addSystem(std::make_unique<app::DesktopControls>());
   Input::setKey(Key::W, true);
@@ -177,7 +174,6 @@ TEST(DesktopControls, WithoutSticksOrMenuTheKeysDoNothing) {
   Input::setGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
   world.run(3);
   EXPECT_EQ(engine::Time::scale(), 1.0f);
-  Input::reset();
 }
 
 }  // namespace

@@ -135,7 +135,6 @@ TEST(MenuSettings, TheSoundSwitchMutesEverythingAndStaysOffIntoTheNextRun) {
     EXPECT_EQ(AudioListener::volume(), 0.0f);
     EXPECT_EQ(first.voice->color, kHalf);
   }
-  AudioListener::setVolume(1.0f);  // a new process starts at full volume
   MenuScene next(engine::SqlitePreferenceStore::Open(store / "prefs.db"));
   next.open();
   EXPECT_EQ(AudioListener::volume(), 0.0f) << "applied when the menu object is created";
@@ -155,7 +154,6 @@ TEST(MenuSettings, AnythingButExactlyOneIsSoundOff) {
     EXPECT_EQ(AudioListener::volume(), 0.0f) << stored;
     EXPECT_EQ(scene.voice->color, kHalf) << stored;
   }
-  AudioListener::setVolume(1.0f);
 }
 
 TEST(MenuSettings, TheVideoButtonShowsARewardedVideoThatPaysTwentyCoins) {

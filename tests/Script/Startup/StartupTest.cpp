@@ -36,13 +36,16 @@ TEST(Startup, FirstLaunchWritesTheDefaultsAndLaterLaunchesOnlyCount) {
 }
 
 TEST(Startup, KeepsTheScreenOnPacesFramesAndOpensTheMenuAfterThreeSeconds) {
-  test::TempDir dir;
-  Application::setSleepTimeout(0);
-  EXPECT_EQ(RunStartup(dir / "prefs.db", 2.95f), 0);
+  Engine engine;
+  content::RegisterScenes(engine);
+  engine.loadSceneNow(0);
+  engine.run(177);  // 2.95 s
+  EXPECT_EQ(engine.currentScene(), 0);
   EXPECT_EQ(Application::sleepTimeout(), Application::kNeverSleep);
   EXPECT_EQ(Application::vSyncCount(), 0);
   EXPECT_EQ(Application::targetFrameRate(), 60);
-  EXPECT_EQ(RunStartup(dir / "prefs.db", 3.05f), 1);
+  engine.run(6);
+  EXPECT_EQ(engine.currentScene(), 1);
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ class Loopback : public ::testing::Test {
     ASSERT_TRUE(audio_->hasSound()) << "OpenAL Soft's loopback device could not be opened";
     engine_.world().create("listener").addComponent<AudioListener>();
   }
-  void TearDown() override { AudioListener::setVolume(1.0f); }
 
   AudioSource& source(Vec3 position = Vec3(0.0f)) {
     engine::GameObject& o = engine_.world().create("source");

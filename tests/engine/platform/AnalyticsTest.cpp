@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Analytics.h"
 #include "tests/support/TempDir.h"
 
@@ -25,7 +26,7 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 }
 
 struct AnalyticsTest : testing::Test {
-  void TearDown() override { Analytics::setDataDirectory({}); }
+  engine::Engine engine;  // the log is the engine's
   test::TempDir dir;
 };
 

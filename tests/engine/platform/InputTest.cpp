@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/detail/SdlInput.h"
@@ -11,14 +12,8 @@ namespace engine {
 namespace {
 
 struct InputFixture : ::testing::Test {
-  InputFixture() {
-    Input::reset();
-    Screen::setSize(1000, 500);
-  }
-  ~InputFixture() override {
-    Input::reset();
-    Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-  }
+  Engine engine;  // the input and the screen are the engine's
+  InputFixture() { Screen::setSize(1000, 500); }
   static void key(SDL_Scancode code, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/ThreadPool.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -80,5 +81,21 @@ TEST(ThreadPool, QuittingDuringARequestNeitherWaitsNorCrashes) {
   ASSERT_TRUE(answer.ready());
   EXPECT_EQ(answer.value(), "late");
 }
+
+#if SIREN_CHECKS
+// A task must own what it touches: one that reaches into the engine, as a script would, races the
+// frame, so the test and debug builds stop there and say why.
+TEST(ThreadPoolDeathTest, AWorkerThatReachesIntoTheEngineStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        Engine engine;
+        ThreadPool pool(1);
+        auto touched = pool.run([] { return engine::Screen::width(); }, 0);
+        for (int i = 0; i < 20000 && !touched.ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      "touched from a thread other than the one that made it");
+}
+#endif
 
 }  // namespace

@@ -18,7 +18,6 @@ struct NullFixture : ::testing::Test {
     Screen::setSize(1000, 500);
     engine.addSystem(RenderSystem::createNull());
   }
-  ~NullFixture() override { Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 };
 
 TEST_F(NullFixture, OwnMaterialOfOneCopyLeavesTheTemplateSharedByTheOthers) {
