@@ -21,7 +21,12 @@ namespace engine {
 namespace {
 
 constexpr const char* kVersion = "#version 330 core\n";
-uint32_t gContext = 0;  // the live backend's context number, 0 when none
+// The GL context is the window's, one at a time in the process, and every engine that draws draws
+// into it: its number tells a texture or mesh whether its upload is still there. The backends on it
+// share the number, so one engine's renderer going away leaves another's uploads in place; a number
+// is never given twice, so nothing takes a later context's uploads for its own.
+uint32_t gContext = 0;  // the live context's number, 0 while no backend is live
+int gLiveBackends = 0;
 uint32_t gContextsMade = 0;
 
 GLuint Compile(GLenum kind, const char* body) {
@@ -161,7 +166,7 @@ GlBackend::GlBackend() {
   VertexAttrib(2, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, uv));
   VertexAttrib(3, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
   glBindVertexArray(0);
-  gContext = ++gContextsMade;
+  if (gLiveBackends++ == 0) gContext = ++gContextsMade;
 }
 
 GlBackend::~GlBackend() {
@@ -173,7 +178,7 @@ GlBackend::~GlBackend() {
   glDeleteVertexArrays(1, &spriteVao_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowMap_);
-  gContext = 0;
+  if (--gLiveBackends == 0) gContext = 0;
 }
 
 void GlBackend::upload(Mesh& m) {

@@ -3,7 +3,8 @@
 
 namespace engine::detail {
 
-/// Counts GL contexts the renderer was made for (0: none alive); GPU copies of another are stale.
+/// The number of the window's GL context while a renderer is live on it (0: none); GPU copies made
+/// under another number are stale.
 uint32_t GlContext();
 void ReleaseTexture(unsigned handle);
 void ReleaseMesh(unsigned vertexArray, const unsigned buffers[2]);

@@ -14,6 +14,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/detail/Gpu.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
@@ -102,6 +103,29 @@ TEST_F(Picture, RedBoxBeforeTheCameraIsRedAtTheCentreAndTheRestIsBackground) {
   EXPECT_NEAR(overlay.r, 1.0f, 0.01f);
   EXPECT_NEAR(overlay.g, 1.0f, 0.01f);
   EXPECT_EQ(renderer->stats().cameras, 2);
+}
+
+// A second engine drawing into the same window, as a game re-run beside the live one would: it
+// shares the window's context, and when it goes the first engine's uploads stay in place.
+TEST_F(Picture, ASecondEnginesRendererSharesTheContextAndLeavesTheFirstOnesUploads) {
+  test::TempDir dir;
+  camera(Vec3{0.0f, 2.0f, -6.0f}).setBackgroundColor(Vec4{0, 0, 1, 1});
+  sun(Vec3{0.3f, -1.0f, 0.5f});
+  engine->world().create("Box").addComponent<MeshRenderer>(Mesh::box(Vec3{1.5f}), Material::create(Vec4{1, 0, 0, 1}));
+  auto redAtCentre = [&] {
+    Texture& pic = shoot(dir);
+    return pic.pixel(pic.width() / 2, pic.height() / 2).r > 0.4f;
+  };
+  EXPECT_TRUE(redAtCentre());
+  const uint32_t context = detail::GlContext();
+  ASSERT_NE(context, 0u);
+  {
+    Engine second(2);
+    second.addSystem(RenderSystem::createGl());
+    EXPECT_EQ(detail::GlContext(), context);
+  }
+  EXPECT_EQ(detail::GlContext(), context) << "the first engine's uploads are still its context's";
+  EXPECT_TRUE(redAtCentre());
 }
 
 TEST_F(Picture, CopiesOfOneKindDrawInOneCallPerPass) {
