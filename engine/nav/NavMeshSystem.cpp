@@ -28,6 +28,8 @@ constexpr float kMinTurningSpeed = 0.1f;  // slower than this the heading is noi
 constexpr float kStartSearch = 2.0f;      // how far from the mesh isStraightPathClear's start may lie
 constexpr float kPathEndSearch = 8.0f;    // how far from the mesh findPath's ends may lie (a car at the kerb)
 
+// Where meshes are found and kept belongs to the installation and the data directory, so every
+// engine of the process shares it (a game re-run in a second engine reads the same meshes).
 std::filesystem::path& ShippedDirectory() {
   static std::filesystem::path directory = Assets::bakedDirectory();
   return directory;
@@ -56,6 +58,7 @@ detail::NavTileData BakeOrLoad(const std::vector<float>& vertices, const std::ve
   return tile;
 }
 
+// How agents move bodies is the content's wiring of two layers, the same for every engine.
 NavBodyDriverFactory& BodyDriverFactory() {
   static NavBodyDriverFactory factory;
   return factory;

@@ -14,6 +14,8 @@ namespace {
 constexpr int64_t kMouseFinger = std::numeric_limits<int64_t>::min();
 constexpr float kStickDeadZone = 0.2f;
 
+// SDL's handles of the plugged-in pads: one SDL session in the process (the window's, which closes
+// them), whose pads feed whichever engine is current.
 std::map<SDL_JoystickID, SDL_GameController*>& gamepads() {
   static std::map<SDL_JoystickID, SDL_GameController*> open;
   return open;

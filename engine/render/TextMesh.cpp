@@ -7,6 +7,7 @@
 namespace engine {
 
 namespace {
+// The ui layer's text drawing, wired in by every UiSystem and the same for every engine.
 TextRasterizer& rasterizer() {
   static TextRasterizer r;
   return r;

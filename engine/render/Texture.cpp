@@ -37,6 +37,7 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
   return fromPixels(w, h, std::move(rgba));
 }
 
+// Never changed, so every engine shares it; its GPU copy follows the GL context's number.
 const std::shared_ptr<Texture>& Texture::white() {
   static const std::shared_ptr<Texture> kWhite = fromPixels(1, 1, {255, 255, 255, 255});
   return kWhite;

@@ -18,6 +18,7 @@ namespace {
 // Hinted outlines: advances and stems on whole pixels keep small interface text crisp.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
 
+// A missing font file is the machine's concern, not an engine's: one warning per process.
 void WarnMissingOnce(const FontFace& face) {
   static std::mutex mutex;
   static std::set<std::string> warned;
@@ -116,6 +117,8 @@ FontFace NotoSans() {
 }
 }  // namespace
 
+// The font stack is loaded once for the process and shared by every engine; its glyph pages only
+// fill up, with the same glyphs whichever engine asks.
 std::shared_ptr<Font> Font::english() {
   static std::shared_ptr<Font> font = std::make_shared<Font>(std::vector<FontFace>{NotoSans()});
   return font;

@@ -105,6 +105,7 @@ std::shared_ptr<const Bitmap> Badge(Vec4 base, bool withStar) {
 
 }  // namespace
 
+// Each sprite is painted once for the process and never changed, so every engine shares it.
 std::shared_ptr<const Bitmap> Sprites::roundedPanel() {
   static auto s = Paint(64, [](Vec2 p) { return InRoundedBox(p, Vec2(1.0f), 0.45f) ? kWhite : kClear; });
   return s;
