@@ -101,6 +101,9 @@ struct Pictures : ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     window = engine::Window::open({kWidth, kHeight, false, "Siren City pictures"});
     ASSERT_TRUE(window);
+    // The test alone drives the game: other tests' windows on the shared display take the focus
+    // and move the pointer, which must not let go of the finger a test holds on a stick.
+    window->setLiveInput(false);
     engine = std::make_unique<engine::Engine>(1);
     engine->setPrefs(std::make_unique<engine::MemoryPreferenceStore>());
     engine->prefs().setInt("LanguageSet", 1);  // no location lookup
