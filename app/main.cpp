@@ -14,6 +14,7 @@
 #include "app/Summary.h"
 #include "app/Tape.h"
 #include "content/City.h"
+#include "content/Icon.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/Tuning.h"
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// The window's icon, in pixels: what title bars and task switchers show; they scale it down.
+constexpr int kWindowIconSize = 64;
 
 std::unique_ptr<engine::PreferenceStore> OpenPrefs(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return std::make_unique<engine::MemoryPreferenceStore>();
@@ -81,6 +84,8 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
                 const Tape& tape) {
   window = engine::Window::open({options.width, options.height, options.fullscreen, "Siren City"});
   if (!window) return 1;
+  engine::Bitmap icon = content::GameIcon().raster(kWindowIconSize);
+  window->setIcon({icon.width, std::move(icon.rgba)});
   window->setLiveInput(!tape.player);
   auto gl = engine::RenderSystem::createGl();
   if (!gl) return 1;

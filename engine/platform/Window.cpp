@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -129,6 +130,20 @@ void Window::setFullscreen(bool on) {
   }
   impl_->fullscreen = on;
   impl_->refreshSize();
+}
+
+// SDL wants rows top-down. A picture of the wrong size is passed over.
+void Window::setIcon(const WindowIcon& icon) {
+  if (icon.size <= 0 || icon.rgba.size() != static_cast<size_t>(icon.size) * icon.size * 4) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.size, icon.size, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  const size_t row = static_cast<size_t>(icon.size) * 4;
+  for (int y = 0; y < icon.size; ++y) {
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                icon.rgba.data() + static_cast<size_t>(icon.size - 1 - y) * row, row);
+  }
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
 }
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }

@@ -1,9 +1,18 @@
 #pragma once
 // The game's window with its OpenGL 3.3 core context.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+/// A square picture for the title bar and the task switcher, RGBA rows bottom-up like the
+/// renderer's images. An empty one leaves the desktop's default.
+struct WindowIcon {
+  int size = 0;
+  std::vector<uint8_t> rgba;  // size * size * 4 bytes
+};
 
 struct WindowSettings {
   int width = 1280;
@@ -32,6 +41,8 @@ class Window {
   bool minimised() const;
   bool fullscreen() const;
   void setFullscreen(bool on);
+  /// The picture the title bar and the task switcher show for the window.
+  void setIcon(const WindowIcon& icon);
   /// Shows the frame that was drawn.
   void swap();
 

@@ -17,4 +17,12 @@ struct GameRun {
 /// Runs the binary named by $SIREN_BINARY with these arguments, no shell involved.
 GameRun RunGame(const std::vector<std::string>& args);
 
+/// Runs `program` (a path, or a name looked up on PATH) with these arguments and exactly the
+/// environment `environment` ("NAME=value" entries), no shell involved.
+GameRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment);
+
+/// The test's own environment, without the variables named in `without`.
+std::vector<std::string> Environment(const std::vector<std::string>& without = {});
+
 }  // namespace test
