@@ -8,6 +8,7 @@
 #include "Script/Tags.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
@@ -81,7 +82,7 @@ void PoliceCar::Die() {
   if (CarLights) CarLights->setActive(false);
   Wreck::Explode(Exp, gameObject(), kExplosionHeight);
   if (Coin) engine::Objects::Instantiate(*Coin, transform().position(), engine::Quat(1, 0, 0, 0));
-  engine::Prefs::SetInt(kKeyCoinNumber, engine::Prefs::GetInt(kKeyCoinNumber) + kCoinsPerWreck);
+  engine::Prefs::SetInt(kKeyCoinNumber, engine::SaturatingAdd(engine::Prefs::GetInt(kKeyCoinNumber), kCoinsPerWreck));
   GamePlay::PoliceNumber -= 1;
   if (Body) {
     Body->setUseGravity(true);

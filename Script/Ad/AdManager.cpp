@@ -2,6 +2,7 @@
 
 #include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 
 using engine::Prefs;
 using engine::RuntimePlatform;
@@ -55,7 +56,7 @@ void AdManager::onInitializationComplete() {
 void AdManager::onShowComplete(std::string_view placement, engine::ShowCompletion) {
   // Any completion pays, whatever state the service reports.
   if (placement == RewardedPlacement()) {
-    Prefs::SetInt(kKeyCoinNumber, Prefs::GetInt(kKeyCoinNumber) + kRewardCoins);
+    Prefs::SetInt(kKeyCoinNumber, engine::SaturatingAdd(Prefs::GetInt(kKeyCoinNumber), kRewardCoins));
     Service()->load(RewardedPlacement(), *this);
   }
   if (placement == InterstitialPlacement()) Service()->load(InterstitialPlacement(), *this);

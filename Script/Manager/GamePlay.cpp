@@ -84,7 +84,7 @@ void GamePlay::GameStart() {
     if (AnalyticsManager::Instant) AnalyticsManager::Instant->GameStart(2);
   }
   if (Prefs::GetInt(kKeyGameStart) <= 0) startRoutine(ShowShootingTutorial());
-  Prefs::SetInt(kKeyGameStart, Prefs::GetInt(kKeyGameStart) + 1);
+  Prefs::SetInt(kKeyGameStart, engine::SaturatingAdd(Prefs::GetInt(kKeyGameStart), 1));
 }
 
 engine::Routine GamePlay::ShowShootingTutorial() {

@@ -3,6 +3,7 @@
 #include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/platform/Application.h"
 
 using engine::Application;
@@ -16,7 +17,7 @@ void Startup::OnCreate() { Application::setSleepTimeout(Application::kNeverSleep
 
 void Startup::OnStart() {
   if (Prefs::GetInt(kKeyGameOpen) == 0) Prefs::SetFloat(kKeyGameVolume, 1.0f);
-  Prefs::SetInt(kKeyGameOpen, Prefs::GetInt(kKeyGameOpen) + 1);
+  Prefs::SetInt(kKeyGameOpen, engine::SaturatingAdd(Prefs::GetInt(kKeyGameOpen), 1));
   Application::setVSyncCount(0);
   Application::setTargetFrameRate(60);
   invoke<&Startup::StartGame>(kLoadingSeconds);

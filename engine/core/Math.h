@@ -44,6 +44,9 @@ float Clamp01(float value);
 float Length(Vec3 v);
 Vec3 Normalized(Vec3 v);
 float Distance(Vec3 a, Vec3 b);
+/// `a + b`, held at the largest or smallest 32-bit value instead of wrapping round: a counter kept
+/// in the store never turns negative from growing.
+int SaturatingAdd(int a, int b);
 
 /// One critically damped smoothing step of `current` toward `goal` over `deltaTime`, carrying
 /// `velocity` from step to step; never overshoots the goal. No speed limit.

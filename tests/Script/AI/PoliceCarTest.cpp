@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Script/AI/PoliceCar.h"
 #include "Script/Manager/GamePlay.h"
 #include "content/Layers.h"
@@ -35,6 +37,15 @@ TEST_F(PoliceCarTest, ImpactsStandOnTheContactAlongItsNormal) {
   Vec3 up = effects.impacts.made[0].rotation * engine::kUp;
   EXPECT_NEAR(up.x, 1.0f, 1e-5f);
   EXPECT_NEAR(up.y, 0.0f, 1e-5f);
+}
+
+TEST_F(PoliceCarTest, AWreckAtTheLargestBalanceKeepsItInsteadOfTurningNegative) {
+  for (int balance : {INT_MAX - 1, INT_MAX}) {
+    PoliceCar& police = makePolice({balance == INT_MAX ? 30.0f : 0.0f, 0.5f, 0});
+    engine::Prefs::SetInt("CoinNumber", balance);
+    police.Die();
+    EXPECT_EQ(engine::Prefs::GetInt("CoinNumber"), INT_MAX) << balance;
+  }
 }
 
 TEST_F(PoliceCarTest, TenFullRamsByAnotherVehicleWreckACar) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,14 @@ TEST(AdManager, ACompletedRewardedVideoPaysTwentyCoinsAndLoadsAgain) {
   EXPECT_EQ(game.ads.loadRequests(kRewarded), 2);
   EXPECT_TRUE(game.ads.isReady(kRewarded));
   EXPECT_EQ(game.ads.loadRequests(kInterstitial), 1);
+}
+
+TEST(AdManager, ARewardAtTheLargestBalanceKeepsItInsteadOfTurningNegative) {
+  AdGame game;
+  Prefs::SetInt("CoinNumber", INT_MAX - 5);
+  AdManager::Instant->ShowRewardedAd();
+  game.watchToTheEnd();
+  EXPECT_EQ(Prefs::GetInt("CoinNumber"), INT_MAX);
 }
 
 TEST(AdManager, ACompletedInterstitialOnlyLoadsAgain) {

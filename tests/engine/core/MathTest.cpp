@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Math.h"
 
 using namespace engine;
@@ -7,6 +9,17 @@ using namespace engine;
 namespace {
 
 void ExpectNear(Vec3 a, Vec3 b) { EXPECT_LT(glm::distance(a, b), 1e-5f) << a.x << "," << a.y << "," << a.z; }
+
+TEST(Math, SaturatingAddHoldsAtTheEndsOfTheRange) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  constexpr int kBottom = std::numeric_limits<int>::min();
+  const int cases[][3] = {
+      {35, 3, 38},     {kTop - 3, 3, kTop},    {kTop - 2, 3, kTop},        {kTop, 20, kTop},
+      {kTop, 1, kTop}, {kBottom, -1, kBottom}, {kBottom + 1, -5, kBottom}, {kTop, -1, kTop - 1},
+      {-7, 7, 0},
+  };
+  for (const auto& [a, b, sum] : cases) EXPECT_EQ(SaturatingAdd(a, b), sum) << a << " + " << b;
+}
 
 TEST(Math, YawIsClockwiseFromNorthSeenFromAbove) {
   ExpectNear(AngleAxis(90, kUp) * kForward, kRight);
