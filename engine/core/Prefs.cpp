@@ -2,17 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <new>
-#include <system_error>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/detail/PrefsFile.h"
 
 namespace engine {
 
@@ -51,161 +43,54 @@ void PreferenceStore::write(PrefChanges changes) {
 
 // ---------------------------------------------------------------------------------------------
 
-struct SqlitePreferenceStore::Db {
-  sqlite3* handle = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-  ~Db() {
-    sqlite3_finalize(upsert);
-    sqlite3_close(handle);
-  }
-};
-
 namespace {
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-  return buf;
+void WarnSkipped(const std::filesystem::path& file, int skipped) {
+  if (skipped == 0) return;
+  LogWarning("preference store " + file.string() + ": skipped " + std::to_string(skipped) +
+             " row(s) this game cannot read (a key that is not text, or a value that is not a number it stores)");
 }
 
-// A check that found the content wrong, as opposed to a medium that failed while it read: the
-// check reports read failures as rows too ("... error code=266"), and those must not cost the
-// player the file.
-bool IsDamage(int rc, int primary, const std::string& verdict) {
-  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return true;
-  if (rc != SQLITE_ROW) return false;
-  size_t at = verdict.find("error code=");
-  if (at == std::string::npos) return true;
-  int code = std::atoi(verdict.c_str() + at + 11);
-  return (code & 0xff) != SQLITE_IOERR && (code & 0xff) != SQLITE_NOMEM && (code & 0xff) != SQLITE_FULL;
-}
-
-// SQLite's own memory comes from recycled blocks, so saving during play does not reach the heap.
-// SQLite asks a block's size back, which a sized block keeps.
-void* SqliteAllocate(int size) {
-  try {
-    return AllocateSized(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-int SqliteSize(void* p) { return static_cast<int>(SizeOfSized(p)); }
-void SqliteFree(void* p) { FreeSized(p); }
-
-void* SqliteReallocate(void* p, int size) {
-  void* moved = SqliteAllocate(size);
-  if (moved && p) std::memcpy(moved, p, static_cast<std::size_t>(std::min(size, SqliteSize(p))));
-  if (moved) SqliteFree(p);
-  return moved;
-}
-
-int SqliteRoundUp(int size) { return (size + 15) & ~15; }
-int SqliteStart(void*) { return SQLITE_OK; }
-void SqliteStop(void*) {}
-
-// Before the first connection; a library some other code started already keeps the heap.
-void UseRecycledMemory() {
-  static const bool configured = [] {
-    static const sqlite3_mem_methods methods{SqliteAllocate, SqliteFree,  SqliteReallocate, SqliteSize,
-                                             SqliteRoundUp,  SqliteStart, SqliteStop,       nullptr};
-    return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
-  }();
-  (void)configured;
-}
-
-// Opens the file and checks it; nullptr when it is not a healthy store. `damaged` tells a file whose
-// content is not a store (to be moved aside) from one the medium could not read or write (kept).
-std::unique_ptr<SqlitePreferenceStore::Db> OpenChecked(const std::filesystem::path& file, std::string& error,
-                                                       bool& damaged) {
-  damaged = false;
-  UseRecycledMemory();
-  auto db = std::make_unique<SqlitePreferenceStore::Db>();
-  int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    error = db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(db->handle, 2000);
-  sqlite3_stmt* check = nullptr;
-  std::string verdict;
-  rc = sqlite3_prepare_v2(db->handle, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(check);
-  if (rc == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-  int primary = sqlite3_extended_errcode(db->handle) & 0xff;
-  if (verdict.empty()) verdict = sqlite3_errmsg(db->handle);
-  sqlite3_finalize(check);
-  if (verdict != "ok") {
-    error = verdict;
-    damaged = IsDamage(rc, primary, verdict);
-    return nullptr;
-  }
-  if (!Exec(db->handle, "PRAGMA synchronous=FULL") ||
-      !Exec(db->handle, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value NOT NULL) WITHOUT ROWID") ||
-      sqlite3_prepare_v2(db->handle,
-                         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                         -1, &db->upsert, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db->handle);
-    return nullptr;
-  }
-  return db;
-}
-
-void LoadValues(sqlite3* db, std::map<std::string, PrefValue>& values) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK) return;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (sqlite3_column_type(stmt, 1) == SQLITE_INTEGER) {
-      values[key] = static_cast<int>(sqlite3_column_int64(stmt, 1));
-    } else {
-      values[key] = static_cast<float>(sqlite3_column_double(stmt, 1));
-    }
-  }
-  sqlite3_finalize(stmt);
-}
 }  // namespace
 
 std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file) {
-  std::string error;
-  bool damaged = false;
-  auto db = OpenChecked(file, error, damaged);
-  if (!db && damaged) {
-    std::filesystem::path aside = file;
-    aside += ".damaged-" + Timestamp();
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-      std::filesystem::path side = file;
-      side += suffix;
-      std::filesystem::path sideAside = aside;
-      sideAside += suffix;
-      std::error_code ignored;
-      if (std::filesystem::exists(side, ignored)) std::filesystem::rename(side, sideAside, ignored);
-    }
-    if (ec) {
-      LogWarning("preference store " + file.string() + " is damaged (" + error + ") and could not be moved to " +
-                 aside.string() + " (" + ec.message() + "); settings will not be saved this run");
+  detail::PrefsOpening opened = detail::OpenPrefsFile(file, detail::PrefsAccess::Write);
+  if (!opened.db && opened.damaged) {
+    std::string why;
+    std::filesystem::path aside = detail::MovePrefsAside(file, why);
+    if (aside.empty()) {
+      LogWarning("preference store " + file.string() + " is damaged (" + opened.error +
+                 ") and could not be moved aside (" + why + "); settings will not be saved this run");
       return std::make_unique<MemoryPreferenceStore>();
     }
-    LogWarning("preference store " + file.string() + " is damaged (" + error + "); kept it as " + aside.string() +
-               " and started with empty settings");
-    db = OpenChecked(file, error, damaged);
+    LogWarning("preference store " + file.string() + " is damaged (" + opened.error + "); kept it as " +
+               aside.string() + " and started with empty settings");
+    opened = detail::OpenPrefsFile(file, detail::PrefsAccess::Write);
   }
-  if (!db) {
-    LogWarning("cannot open preference store " + file.string() + " (" + error +
+  if (!opened.db) {
+    LogWarning("cannot open preference store " + file.string() + " (" + opened.error +
                "); settings will not be saved this run");
     return std::make_unique<MemoryPreferenceStore>();
   }
-  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(std::move(db)));
-  LoadValues(store->db_->handle, store->values_);
+  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(std::move(opened.db)));
+  WarnSkipped(file, detail::LoadPrefsRows(store->db_->handle, store->values_));
   return store;
+}
+
+std::unique_ptr<PreferenceStore> SqlitePreferenceStore::OpenToRead(const std::filesystem::path& file) {
+  detail::PrefsOpening opened = detail::OpenPrefsFile(file, detail::PrefsAccess::Read);
+  std::map<std::string, PrefValue> values;
+  if (opened.db) {
+    WarnSkipped(file, detail::LoadPrefsRows(opened.db->handle, values));
+  } else if (opened.damaged) {
+    LogWarning("preference store " + file.string() + " is damaged (" + opened.error +
+               "); it is left as it is, and the game would start with empty settings");
+  } else if (!opened.nothingStored) {
+    LogWarning("cannot read preference store " + file.string() + " (" + opened.error + ")");
+  }
+  return std::make_unique<MemoryPreferenceStore>(std::move(values));
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Db> db) : db_(std::move(db)) {}

@@ -42,6 +42,10 @@ class PreferenceStore {
 
 /// Kept in memory only: for tests and for a device whose data directory cannot be used.
 class MemoryPreferenceStore : public PreferenceStore {
+ public:
+  MemoryPreferenceStore() = default;
+  explicit MemoryPreferenceStore(std::map<std::string, PrefValue> values) { values_ = std::move(values); }
+
  protected:
   bool persist(const PrefChanges&) override { return true; }
 };
@@ -49,9 +53,14 @@ class MemoryPreferenceStore : public PreferenceStore {
 /// Backed by an SQLite file.
 class SqlitePreferenceStore : public PreferenceStore {
  public:
-  /// Opens or creates the store; a damaged file is moved aside (with a warning naming both paths)
-  /// and an empty store is started in its place.
+  /// Opens or creates the store; a damaged file, or one whose table this game cannot use, is moved
+  /// aside (with a warning naming both paths, never over an earlier copy) and an empty store is
+  /// started in its place. Rows the game cannot read are skipped with one warning; tables it does
+  /// not know are left alone.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+  /// What the store holds, read without creating, changing or moving anything; a damaged file is
+  /// reported and left as it is. Writes to the store returned stay in memory.
+  static std::unique_ptr<PreferenceStore> OpenToRead(const std::filesystem::path& file);
   ~SqlitePreferenceStore() override;
   struct Db;  // the open database, private to the store's source
 
