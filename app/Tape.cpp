@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/OutsideAnswers.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ bool TapeRecorder::start(const std::string& path, RecordingHeader header, bool d
   }
   driverSticks_ = driverSticks;
   engine::Input::setObserver([this](const engine::InputEvent& e) { pending_.events.push_back(e); });
+  engine::OutsideAnswers::get().setObserver([this](const std::string& a) { pending_.answers.push_back(a); });
   return true;
 }
 
@@ -40,11 +42,13 @@ void TapeRecorder::frameDone(engine::Engine&, float delta) {
   }
   writer_.frame(pending_);
   pending_.events.clear();
+  pending_.answers.clear();
 }
 
-void TapeRecorder::finish() {
+bool TapeRecorder::finish() {
   engine::Input::setObserver(nullptr);
-  writer_.finish();
+  engine::OutsideAnswers::get().setObserver(nullptr);
+  return writer_.finish();
 }
 
 float TapePlayer::nextDelta() const { return finished() ? 0.0f : recording_.frames[next_].delta; }
@@ -53,6 +57,7 @@ void TapePlayer::injectNext() {
   current_ = finished() ? nullptr : &recording_.frames[next_++];
   if (!current_) return;
   for (const engine::InputEvent& e : current_->events) engine::Input::apply(e);
+  for (const std::string& answer : current_->answers) engine::OutsideAnswers::get().replay(answer);
 }
 
 void TapePlayer::frame(float) {

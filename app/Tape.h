@@ -13,15 +13,16 @@ class Engine;
 
 namespace app {
 
-/// Records a run: every input event the frame heard, and (for the built-in driver) the stick values
-/// it wrote.
+/// Records a run: every input event the frame heard, every answer from outside the game it took,
+/// and (for the built-in driver) the stick values it wrote.
 class TapeRecorder {
  public:
   /// False (with a message) when the file cannot be written.
   bool start(const std::string& path, RecordingHeader header, bool driverSticks);
   /// After each frame.
   void frameDone(engine::Engine& engine, float delta);
-  void finish();
+  /// False when some of the recording could not be written (warned about when it happened).
+  bool finish();
 
  private:
   RecordingWriter writer_;
@@ -29,7 +30,7 @@ class TapeRecorder {
   bool driverSticks_ = false;
 };
 
-/// Plays a recording back: each frame gets its recorded time, events and stick values.
+/// Plays a recording back: each frame gets its recorded time, events, answers and stick values.
 class TapePlayer : public engine::System {
  public:
   explicit TapePlayer(Recording recording) : recording_(std::move(recording)) {}
@@ -38,7 +39,8 @@ class TapePlayer : public engine::System {
   size_t frameCount() const { return recording_.frames.size(); }
   /// The next frame's time; call before the input's frame starts.
   float nextDelta() const;
-  /// The next frame's events, made again; after the input's frame has started.
+  /// The next frame's events made again, and its answers handed over; after the input's frame has
+  /// started.
   void injectNext();
   /// Writes the recorded stick values where the built-in driver wrote them.
   void frame(float dt) override;

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <iostream>
 
+#include "Script/Language/lang.h"
 #include "Script/SceneIndex.h"
 #include "app/Bot.h"
 #include "app/DataDir.h"
 #include "app/DesktopControls.h"
+#include "app/LastHandler.h"
 #include "app/ModeShortcut.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
@@ -26,6 +28,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/LocalAdService.h"
+#include "engine/platform/OutsideAnswers.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
@@ -41,6 +44,16 @@ constexpr int kWindowIconSize = 64;
 std::unique_ptr<engine::PreferenceStore> OpenPrefs(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return std::make_unique<engine::MemoryPreferenceStore>();
   return engine::SqlitePreferenceStore::Open(dataDir / "prefs.db");
+}
+
+// A mistake in a content file stops the game before anything starts, with the file, the entry and
+// the problem. The tuning and the city are kept once read; the text table, a few tens of kilobytes,
+// is read again by the Language object.
+void CheckContent() {
+  content::GameTuning();
+  content::City();
+  TextTableResult texts = LoadTextTable("texts.json");
+  if (auto* error = std::get_if<TextTableError>(&texts)) throw content::ContentError(error->message);
 }
 
 void StartGame(engine::Engine& engine, const app::Options& options) {
@@ -92,7 +105,8 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
   content::AddEngineSystems(engine, false);
   engine::RenderSystem& renderer = engine.addSystem(std::move(gl));
   StartGame(engine, options);
-  int status = 0;
+  int status = app::kDone;
+  bool shot = false;
   engine::FrameHooks hooks;
   hooks.delta = [&](float live) { return tape.delta(live); };
   hooks.beforeFrame = [&] { tape.beforeFrame(); };
@@ -100,7 +114,8 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
     tape.afterFrame(engine);
     const engine::GameTime& t = engine.time();
     if (!options.screenshot.empty() && renderer.drewFrame() && t.frameTime >= options.screenshotAt) {
-      status = engine::captureScreenshot(options.screenshot) ? 0 : 1;
+      shot = true;
+      status = engine::captureScreenshot(options.screenshot) ? app::kDone : app::kOutputNotWritten;
       return false;
     }
     if (tape.over()) return false;
@@ -108,6 +123,11 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
     return !options.seconds || t.unscaledTime < *options.seconds;
   };
   engine::RunFrameLoop(engine, *window, hooks);
+  if (!options.screenshot.empty() && !shot) {
+    std::cerr << "siren-city: the run ended at " << engine.time().frameTime << " s of game time, before --at "
+              << options.screenshotAt << "; no screenshot was written" << std::endl;
+    return app::kOutputNotWritten;
+  }
   return status;
 }
 
@@ -153,32 +173,50 @@ bool RestorePrefs(engine::Engine& engine, const app::Recording& recording, const
   return true;
 }
 
+// --print-prefs only reads: it creates, changes and moves nothing, and it works while a game runs.
+int PrintPrefs(const app::Options& options) {
+  engine::Engine engine(options.seed);
+  std::filesystem::path dir = app::FindDataDir(options.dataDir);
+  if (dir.empty()) {
+    engine.setPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+  } else {
+    engine.setPrefs(engine::SqlitePreferenceStore::OpenToRead(dir / "prefs.db"));
+  }
+  std::cout << app::PrefsJson(engine) << std::endl;
+  return app::kDone;
+}
+
 static int Run(int argc, char** argv) {
   app::Options options;
   if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
+  if (options.printPrefs) return PrintPrefs(options);
+  CheckContent();
   std::optional<app::Recording> recording;
-  if (!options.replay.empty() && !(recording = PrepareReplay(options))) return 2;
+  if (!options.replay.empty() && !(recording = PrepareReplay(options))) return app::kRefused;
 
   // A replay without --data-dir keeps everything in memory.
   std::filesystem::path dataDir =
       recording && options.dataDir.empty() ? std::filesystem::path() : app::ResolveDataDir(options.dataDir);
+  app::DataDirLock lock;
+  if (std::string problem; !dataDir.empty() && !lock.take(dataDir, problem)) {
+    std::cerr << "siren-city: " << problem << std::endl;
+    return app::kRefused;
+  }
   engine::NavMeshSystem::setCacheDirectory(dataDir);
   std::unique_ptr<engine::Window> window;
   engine::Engine engine(options.seed);
   engine.setPrefs(OpenPrefs(dataDir));
   engine::Analytics::setDataDirectory(dataDir);
-  if (options.printPrefs) {
-    std::cout << app::PrefsJson(engine) << std::endl;
-    return 0;
-  }
-  if (recording && !RestorePrefs(engine, *recording, dataDir)) return 2;
+  if (recording && !RestorePrefs(engine, *recording, dataDir)) return app::kRefused;
   if (!options.headless || recording) engine::Screen::setSize(options.width, options.height);
+  engine::OutsideAnswers& answers = engine.addSystem(std::make_unique<engine::OutsideAnswers>());
+  if (recording) answers.setReplaying();
   Tape tape;
   app::TapeRecorder recorder;
   if (!options.record.empty()) {
     app::RecordingHeader header{SIREN_VERSION,           app::ContentHash(),       options.seed,        options.mode,
                                 engine::Screen::width(), engine::Screen::height(), engine.prefs().all()};
-    if (!recorder.start(options.record, header, options.bot)) return 1;
+    if (!recorder.start(options.record, header, options.bot)) return app::kOutputNotWritten;
     tape.recorder = &recorder;
   }
   if (recording) tape.player = &engine.addSystem(std::make_unique<app::TapePlayer>(std::move(*recording)));
@@ -192,7 +230,8 @@ static int Run(int argc, char** argv) {
   engine.addSystem(std::make_unique<app::DesktopControls>());
   if (options.bot) engine.addSystem(std::make_unique<app::Bot>());
   int status = options.headless ? RunHeadless(engine, options, tape) : RunWindowed(engine, window, options, tape);
-  if (tape.recorder) recorder.finish();
+  // The game played on after a failed write; the recording it left cannot be replayed.
+  if (tape.recorder && !recorder.finish() && status == app::kDone) status = app::kOutputNotWritten;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.summary) std::cout << app::Summary(engine, stats, wall) << std::endl;
   if (monkey) std::cerr << "monkey: " << monkey->report() << std::endl;
@@ -202,13 +241,7 @@ static int Run(int argc, char** argv) {
 // Leaves through Application::quit, so a location lookup still running on a worker cannot race the
 // process's teardown.
 int main(int argc, char** argv) {
-  int status = 1;
-  try {
-    status = Run(argc, argv);
-  } catch (const content::CityMapError& error) {
-    std::cerr << "siren-city: the city map cannot be read: " << error.what() << std::endl;
-  } catch (const content::ContentError& error) {
-    std::cerr << "siren-city: " << error.what() << std::endl;
-  }
+  app::InstallLastHandler();
+  int status = app::RunGuarded([&] { return Run(argc, argv); });
   engine::Application::quit(status);
 }

@@ -14,6 +14,18 @@ namespace {
 using nlohmann::json;
 
 constexpr float kNoLimit = std::numeric_limits<float>::max();
+// The file holds a few dozen cars in a few kilobytes; anything near this is not a tuning file.
+constexpr uint64_t kMaxTuningBytes = 1u << 20;
+
+// The value the game will use, as a float, when the file's number has one; the bounds are floats
+// too, so a value written as a documented bound (0.1) compares equal to it rather than to the
+// double it was read as.
+std::optional<float> AsFloat(const json& v) {
+  if (!v.is_number()) return std::nullopt;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
 
 // Reads one object of the file; the first problem found is kept with the path that leads to it.
 class Reader {
@@ -25,9 +37,9 @@ class Reader {
     const json* v = field(key);
     if (!v) return lo;
     if (!v->is_number()) return fail(key, "must be a number"), lo;
-    double d = v->get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi) return fail(key, RangeText(lo, hi)), lo;
-    return static_cast<float>(d);
+    std::optional<float> f = AsFloat(*v);
+    if (!f || *f < lo || *f > hi) return fail(key, RangeText(lo, hi)), lo;
+    return *f;
   }
   int integer(const char* key, int lo, int hi) {
     const json* v = field(key);
@@ -49,11 +61,11 @@ class Reader {
     if (!v->is_array() || v->size() != 3) return fail(key, "must be a list of three numbers"), engine::Vec3{0.0f};
     engine::Vec3 out{0.0f};
     for (int i = 0; i < 3; ++i) {
-      const json& c = (*v)[static_cast<size_t>(i)];
-      if (!c.is_number() || !std::isfinite(c.get<double>()) || c.get<double>() < lo || c.get<double>() > hi) {
+      std::optional<float> f = AsFloat((*v)[static_cast<size_t>(i)]);
+      if (!f || *f < lo || *f > hi) {
         return fail(key, "must be a list of three numbers, each " + RangeText(lo, hi)), engine::Vec3{0.0f};
       }
-      out[i] = static_cast<float>(c.get<double>());
+      out[i] = *f;
     }
     return out;
   }
@@ -236,9 +248,9 @@ TuningResult ParseTuning(std::string_view text, const std::string& file) {
 const Tuning& GameTuning() {
   static const Tuning tuning = [] {
     const char* name = "tuning.json";
-    std::optional<std::string> text = engine::Assets::readText(name);
-    if (!text) throw ContentError(engine::Assets::path(name).string() + ": cannot be read");
-    TuningResult result = ParseTuning(*text, engine::Assets::path(name).string());
+    auto text = engine::Assets::readText(name, kMaxTuningBytes);
+    if (auto* problem = std::get_if<engine::FileProblem>(&text)) throw ContentError(problem->message());
+    TuningResult result = ParseTuning(std::get<std::string>(text), engine::Assets::path(name).string());
     if (auto* error = std::get_if<TuningError>(&result)) throw ContentError(error->message);
     return std::get<Tuning>(std::move(result));
   }();

@@ -7,8 +7,8 @@
 #include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Assets.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/OutsideAnswers.h"
 #include "engine/platform/ThreadPool.h"
 #include "engine/ui/Font.h"
 
@@ -44,9 +44,15 @@ std::string RequestCountryCode(const std::string& address) {
 void Language::OnCreate() {
   if (!Instant) Instant = this;
   engine::Objects::KeepAcrossLoads(gameObject());
-  auto table = engine::Assets::readText(textsFile);
-  Texts = table ? ReadTextTable(*table) : std::vector<lang>{};
-  if (Texts.empty()) engine::LogWarning("the text table " + textsFile + " is missing or unreadable");
+  // The game checks the table before it starts and stops on a mistake; a table that goes wrong
+  // after that leaves the labels as they are.
+  TextTableResult table = LoadTextTable(textsFile);
+  if (auto* error = std::get_if<TextTableError>(&table)) {
+    engine::LogWarning(error->message);
+    Texts.clear();
+  } else {
+    Texts = std::move(std::get<std::vector<lang>>(table));
+  }
   englishFont = engine::Font::english();
   otherFont = engine::Font::otherLanguages();
 }
@@ -69,7 +75,9 @@ engine::Future<std::string> Language::GetLocationAsync() {
     notStarted.set("");
     return notStarted;
   }
-  return pool->run([address = LocationAddress(locationUrl)] { return RequestCountryCode(address); }, "");
+  // The answer is input: a recording keeps it, and a replay gets it back without a request.
+  return engine::OutsideAnswers::get().ask(
+      *pool, [address = LocationAddress(locationUrl)] { return RequestCountryCode(address); }, "");
 }
 
 int Language::LanguageOfCountry(std::string_view countryCode) {

@@ -2,6 +2,7 @@
 // One interface text in the game's twelve languages; the text table is a list of these.
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 struct lang {
@@ -25,6 +26,16 @@ struct lang {
   const std::string* inLanguage(int index) const;
 };
 
-/// Reads a text table: a JSON array of objects whose keys are the field names above. A missing
-/// field reads empty; a file that is not such an array gives an empty table.
-std::vector<lang> ReadTextTable(std::string_view json);
+/// What is wrong with a text table, e.g. "texts.json: entry 3 (\"garage\"): the turkish text is missing".
+struct TextTableError {
+  std::string message;
+};
+
+using TextTableResult = std::variant<std::vector<lang>, TextTableError>;
+
+/// Reads and checks a text table: a JSON array of objects whose keys are the field names above
+/// (others, such as "id", are ignored). Labels find their text by position, so entry i must carry
+/// code i, and every entry must hold all twelve texts. `file` only names the table in errors.
+TextTableResult ReadTextTable(std::string_view json, const std::string& file);
+/// Reads and checks the text table `name` in the assets folder.
+TextTableResult LoadTextTable(std::string_view name);

@@ -1,8 +1,9 @@
 #include "content/city/CityMap.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
+
+#include "engine/platform/DataFile.h"
 
 namespace content {
 
@@ -17,6 +18,12 @@ std::string Describe(char symbol) {
   }
   return std::string("'") + symbol + "'";
 }
+
+// The city is 40 cells a side. What a play scene builds and bakes grows with the map's area (a map
+// three times as wide takes the bake 400 MB), so a map far larger than any city is refused before
+// it is built, and a file far larger than such a map before it is read.
+constexpr int kMaxSide = 128;
+constexpr uint64_t kMaxMapBytes = 1u << 20;
 
 bool IsComment(std::string_view line) { return !line.empty() && line.front() == ';'; }
 
@@ -96,8 +103,16 @@ CityMapResult ParseCityMap(std::string_view text, const std::string& file) {
     ++lineNumber;
     if (line.empty() || IsComment(line)) continue;
     if (map.rows == 0) {
+      if (line.size() > kMaxSide) {
+        return MapError{file, lineNumber, kMaxSide + 1,
+                        "row is " + std::to_string(line.size()) + " cells wide; a map is at most " +
+                            std::to_string(kMaxSide) + " cells wide"};
+      }
       map.columns = static_cast<int>(line.size());
       firstGridLine = lineNumber;
+    }
+    if (map.rows == kMaxSide) {
+      return MapError{file, lineNumber, 1, "the map has more than " + std::to_string(kMaxSide) + " rows"};
     }
     for (size_t i = 0; i < line.size(); ++i) {
       Cell kind{};
@@ -122,11 +137,11 @@ CityMapResult ParseCityMap(std::string_view text, const std::string& file) {
 }
 
 CityMapResult LoadCityMap(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return MapError{path, 0, 0, "cannot open the map file"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseCityMap(text.str(), path);
+  auto text = engine::ReadDataFile(path, kMaxMapBytes);
+  if (auto* problem = std::get_if<engine::FileProblem>(&text)) {
+    return MapError{path, 0, 0, problem->reason};
+  }
+  return ParseCityMap(std::get<std::string>(text), path);
 }
 
 }  // namespace content

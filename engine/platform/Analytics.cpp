@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -21,8 +22,10 @@ namespace {
 // engine writes no events unless it is given a log.
 struct Sink {
   std::filesystem::path file;
+  bool refused = false;  // something other than a file is in the log's place, and that was said
 };
-std::filesystem::path& LogFile() { return Engine::current().state<Sink>().file; }
+Sink& TheSink() { return Engine::current().state<Sink>(); }
+std::filesystem::path& LogFile() { return TheSink().file; }
 
 // ISO-8601 in UTC with milliseconds, e.g. 2024-05-01T12:34:56.789Z.
 std::string UtcNow() {
@@ -50,20 +53,38 @@ std::string EventLine(std::string_view name, nlohmann::ordered_json params) {
   throw AnalyticsError(what + " " + LogFile().string() + ": " + std::strerror(error));
 }
 
+// Something other than a file in the log's place (a FIFO would hold the game until someone read
+// it) is passed over: said once, and every event is then dropped like one that cannot be written.
+[[noreturn]] void Refuse() {
+  Sink& sink = TheSink();
+  if (!sink.refused) {
+    sink.refused = true;
+    LogWarning("the analytics log " + sink.file.string() + " is not a regular file; events are not kept");
+  }
+  throw AnalyticsError(sink.file.string() + " is not a regular file");
+}
+
 // One write of the whole line, so that lines never interleave; a line that only partly reached a
-// full disk is cut off again, so the log stays one JSON object per line.
+// full disk is cut off again, so the log stays one JSON object per line. O_NONBLOCK makes opening a
+// FIFO return at once; what was opened is then looked at, not the name, so nothing can be swapped
+// in between.
 void Append(const std::string& line) {
-  int fd = ::open(LogFile().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(LogFile().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0 && errno == ENXIO) Refuse();  // a FIFO nobody reads
   if (fd < 0) Fail("cannot open", errno);
   struct stat before {};
   bool sized = ::fstat(fd, &before) == 0;
+  if (!sized || !S_ISREG(before.st_mode)) {
+    ::close(fd);
+    Refuse();
+  }
   ssize_t written = ::write(fd, line.data(), line.size());
   if (written == static_cast<ssize_t>(line.size())) {
     ::close(fd);
     return;
   }
   int error = written < 0 ? errno : ENOSPC;
-  if (written > 0 && sized && S_ISREG(before.st_mode) && ::ftruncate(fd, before.st_size) != 0) {
+  if (written > 0 && ::ftruncate(fd, before.st_size) != 0) {
     // The broken line stays; there is nothing more to try.
   }
   ::close(fd);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -49,13 +47,8 @@ std::filesystem::path Assets::bakedDirectory() {
   return DataFolder(std::getenv("SIREN_BAKED"), "baked", SIREN_BAKED_DIR);
 }
 
-std::optional<std::string> Assets::readText(std::string_view name) {
-  std::ifstream file(path(name), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return std::move(text).str();
+std::variant<std::string, FileProblem> Assets::readText(std::string_view name, uint64_t maxBytes) {
+  return ReadDataFile(path(name), maxBytes);
 }
 
 }  // namespace engine

@@ -3,10 +3,13 @@
 // the data baked from them while building (the navigation mesh). A binary in its build tree reads
 // the source tree's assets and the build tree's baked data; any other binary (installed, or its
 // installed tree moved) reads the installed copies beside itself, share/siren-city/ of its prefix.
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include "engine/platform/DataFile.h"
 
 namespace engine {
 
@@ -16,8 +19,9 @@ class Assets {
   static std::filesystem::path path(std::string_view name);
   /// The folder of data baked while building the game: $SIREN_BAKED when set, else the baked folder.
   static std::filesystem::path bakedDirectory();
-  /// The whole file as text, or nothing when it cannot be read.
-  static std::optional<std::string> readText(std::string_view name);
+  /// The whole file as text, or why it cannot be read: missing, not a regular file, or larger
+  /// than `maxBytes`.
+  static std::variant<std::string, FileProblem> readText(std::string_view name, uint64_t maxBytes);
 };
 
 }  // namespace engine

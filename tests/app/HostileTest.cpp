@@ -87,26 +87,31 @@ TEST(Hostile, ADataDirectoryThatCannotHoldTheProgressLeavesTheGamePlayableWithAW
   test::TempDir scratch;
   std::ofstream(scratch / "a-file") << "not a directory";
   std::filesystem::create_directories(scratch / "store-is-a-directory/prefs.db");
-  // A disk with no room left: every write to the store and the analytics log fails with ENOSPC.
+  // /dev/full in place of the store and the analytics log: a device, where every write fails.
   std::filesystem::create_directories(scratch / "full");
   std::filesystem::create_symlink("/dev/full", scratch / "full/prefs.db");
   std::filesystem::create_symlink("/dev/full", scratch / "full/analytics.jsonl");
   struct Case {
     std::string dir;
-    const char* warning;
+    std::vector<std::string> warnings;  // each said once, and nothing else
   } cases[] = {
-      {(scratch / "a-file").string(), "cannot use data directory"},
-      {"/proc/self/siren-city", "cannot use data directory"},  // cannot be made, even by root
-      {"/proc/self", "cannot open preference store"},          // exists, takes no files
-      {(scratch / "store-is-a-directory").string(), "cannot open preference store"},
-      {(scratch / "full").string(), "cannot open preference store"},
+      {(scratch / "a-file").string(), {"cannot use data directory"}},
+      {"/proc/self/siren-city", {"cannot use data directory"}},  // cannot be made, even by root
+      {"/proc/self", {"cannot open preference store"}},          // exists, takes no files
+      {(scratch / "store-is-a-directory").string(), {"cannot open preference store"}},
+      // A device is no log: refused with a word of its own rather than written to.
+      {(scratch / "full").string(), {"cannot open preference store", "the analytics log"}},
   };
   for (const Case& c : cases) {
     auto run = RunGame({"--headless", "--mode", "survival", "--seconds", "12", "--summary", "--data-dir", c.dir,
                         "--location-url", test::RefusedUrl()});
     ASSERT_EQ(run.status, 0) << c.dir << ": " << run.err;
-    EXPECT_NE(run.err.find(c.warning), std::string::npos) << c.dir << ": " << run.err;
-    EXPECT_EQ(run.err.find("warning", run.err.find("warning") + 1), std::string::npos) << "warns once: " << run.err;
+    size_t said = 0;
+    for (size_t at = run.err.find("warning"); at != std::string::npos; at = run.err.find("warning", at + 1)) ++said;
+    EXPECT_EQ(said, c.warnings.size()) << c.dir << ": " << run.err;
+    for (const std::string& warning : c.warnings) {
+      EXPECT_NE(run.err.find(warning), std::string::npos) << c.dir << ": " << run.err;
+    }
     auto summary = run.lastJson();
     EXPECT_EQ(summary["scene"], 3) << c.dir;  // the survival scene is being played
     EXPECT_EQ(summary["frames"], 720) << c.dir;

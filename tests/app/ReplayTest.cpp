@@ -116,7 +116,7 @@ void OpenSettings(engine::Engine& engine) {
 struct TapeBuilder {
   app::Recording rec;
   void wait(int frames) {
-    for (int i = 0; i < frames; ++i) rec.frames.push_back({kFrame, std::nullopt, {}});
+    for (int i = 0; i < frames; ++i) rec.frames.push_back({kFrame, std::nullopt, {}, {}});
   }
   void event(engine::InputEvent e) {
     wait(1);
@@ -225,7 +225,7 @@ TEST(Replay, RecordingsOfOtherContentOrDamagedFilesAreRefusedWithWhereAndWhy) {
     flipped[40 + rng() % (bytes.size() - 40)] ^= 0x5a;
     std::ofstream(dir / "flip.rec", std::ios::binary) << flipped;
     auto run = RunGame({"--headless", "--replay", (dir / "flip.rec").string(), "--location-url", kNoInternet});
-    EXPECT_TRUE(run.status == 0 || run.status == 2) << "a flipped byte never crashes: " << run.status;
+    EXPECT_EQ(run.status, 2) << "a flipped byte is refused, never played: " << run.err;
   }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "content/city/CityLayout.h"
 #include "content/city/CityMap.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -10,7 +14,7 @@ using content::MapError;
 
 struct BadMap {
   const char* name;
-  const char* text;
+  std::string text;
   int line;
   int column;
   const char* reason;
@@ -24,6 +28,8 @@ TEST(CityMap, ErrorsNameFileLineAndColumn) {
       {"row too long", "+==\n|..|\n", 2, 4, "row is 4 cells wide, the first row is 3"},
       {"no road", "; only blocks\n\n##\n..\n", 3, 1, "the map has no road"},
       {"empty", "", 1, 1, "the map has no road"},
+      {"too wide", "; wide\n+=" + std::string(127, '=') + "\n", 2, 129,
+       "row is 129 cells wide; a map is at most 128 cells wide"},
   };
   for (const BadMap& bad : cases) {
     const content::CityMapResult result = content::ParseCityMap(bad.text, "maps/test.map");
@@ -37,11 +43,34 @@ TEST(CityMap, ErrorsNameFileLineAndColumn) {
   }
 }
 
-TEST(CityMap, MissingFileIsAnErrorNamingIt) {
-  const content::CityMapResult result = content::LoadCityMap("/nonexistent/city.map");
+TEST(CityMap, MoreRowsThanAMapMayHaveAreRefusedAtTheFirstOneTooMany) {
+  std::string text = "; tall\n";
+  for (int row = 0; row < 200; ++row) text += "+=+\n";
+  const content::CityMapResult result = content::ParseCityMap(text, "tall.map");
   const auto* error = std::get_if<MapError>(&result);
   ASSERT_NE(error, nullptr);
-  EXPECT_NE(error->message().find("/nonexistent/city.map"), std::string::npos);
+  EXPECT_EQ(error->message(), "tall.map:130:1: the map has more than 128 rows");
+}
+
+// Read without waiting on a FIFO and without reading a file far larger than any map.
+TEST(CityMap, AMissingSpecialOrHugeFileIsAnErrorNamingItAndWhy) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.map").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.map").close();
+  std::filesystem::resize_file(dir / "huge.map", uint64_t{3} << 30);  // sparse: takes no room
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/city.map", "cannot be opened"},
+      {(dir / "fifo.map").string(), "a FIFO, not a regular file"},
+      {"/dev/zero", "a device, not a regular file"},
+      {(dir / "huge.map").string(), "3221225472 bytes, more than the limit of 1048576 bytes"},
+  };
+  for (const auto& [path, reason] : cases) {
+    const content::CityMapResult result = content::LoadCityMap(path);
+    const auto* error = std::get_if<MapError>(&result);
+    ASSERT_NE(error, nullptr) << path;
+    EXPECT_EQ(error->message().rfind(path + ":0:0: ", 0), 0u) << error->message();
+    EXPECT_NE(error->message().find(reason), std::string::npos) << error->message();
+  }
 }
 
 TEST(CityMap, SkipsCommentsAndWindowsLineEndsAndReadsOutsideAsWater) {

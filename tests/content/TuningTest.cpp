@@ -78,6 +78,32 @@ TEST(Tuning, MistakesNameTheFileAndThePlace) {
   }
 }
 
+// The bounds are floats and the file's numbers doubles: a value written as its documented bound
+// must be taken, and one just past it refused.
+TEST(Tuning, AValueAtItsDocumentedBoundIsTakenAndOneJustPastItRefused) {
+  const std::string real = RealFile();
+  struct Case {
+    const char* from;
+    const char* bound;
+    const char* past;
+  };
+  const Case cases[] = {
+      {"\"wheelRadius\": 0.38", "\"wheelRadius\": 0.1", "\"wheelRadius\": 0.0999"},
+      {"\"wheelRadius\": 0.38", "\"wheelRadius\": 2.0", "\"wheelRadius\": 2.0001"},
+      {"\"suspensionDistance\": 0.3", "\"suspensionDistance\": 0.05", "\"suspensionDistance\": 0.0499"},
+      {"\"restCompression\": 0.1", "\"restCompression\": 0.01", "\"restCompression\": 0.0099"},
+      {"\"speed\": 26", "\"speed\": 0.1", "\"speed\": 0.0999"},
+      {"\"body\": [0.86, 0.18, 0.16]", "\"body\": [0.86, 0.18, 1.0]", "\"body\": [0.86, 0.18, 1.0001]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf(Replace(real, c.from, c.bound)), "") << c.bound;
+    EXPECT_NE(ErrorOf(Replace(real, c.from, c.past)), "") << c.past;
+  }
+  auto result = ParseTuning(Replace(real, "\"wheelRadius\": 0.38", "\"wheelRadius\": 0.1"), "tuning.json");
+  ASSERT_TRUE(std::holds_alternative<Tuning>(result));
+  EXPECT_EQ(std::get<Tuning>(result).handling.wheelRadius, 0.1f);
+}
+
 TEST(Tuning, DamagedFilesGiveAnErrorAndNeverCrash) {
   const std::string real = RealFile();
   // Every cut of the file, and every byte turned into characters JSON treats specially.

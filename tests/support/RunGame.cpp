@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/TempDir.h"
 
@@ -35,7 +38,35 @@ nlohmann::json GameRun::lastJson() const {
   return nlohmann::json::parse(last, nullptr, false);
 }
 
-GameRun RunGame(const std::vector<std::string>& args) {
+namespace {
+std::vector<char*> Argv(std::vector<std::string>& owned) {
+  std::vector<char*> argv;
+  for (auto& a : owned) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Waits for the child; kills it once `timeoutSeconds` (0: never) have passed.
+int Reap(pid_t pid, double timeoutSeconds) {
+  int status = 0;
+  if (timeoutSeconds <= 0.0) {
+    waitpid(pid, &status, 0);
+  } else {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+}  // namespace
+
+GameRun RunGame(const std::vector<std::string>& args, double timeoutSeconds) {
   const char* binary = std::getenv("SIREN_BINARY");
   if (!binary) {
     GameRun run;
@@ -72,6 +103,9 @@ GameRun RunProgram(const std::string& program, const std::vector<std::string>& a
   } else {
     run.err = "cannot start " + program;
   }
+  std::vector<char*> argv = Argv(owned);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, binary, &actions, nullptr, argv.data(), environ) == 0) run.status = Reap(pid, timeoutSeconds);
   posix_spawn_file_actions_destroy(&actions);
   if (run.status >= 0) {
     run.out = Slurp(outPath);
@@ -88,6 +122,34 @@ std::vector<std::string> Environment(const std::vector<std::string>& without) {
     if (std::find(without.begin(), without.end(), name) == without.end()) kept.push_back(entry);
   }
   return kept;
+BackgroundGame::BackgroundGame(const std::vector<std::string>& args) {
+  const char* binary = std::getenv("SIREN_BINARY");
+  if (!binary) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> owned{binary};
+  owned.insert(owned.end(), args.begin(), args.end());
+  std::vector<char*> argv = Argv(owned);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, binary, &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+BackgroundGame::~BackgroundGame() {
+  if (!running()) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status_, 0);
+}
+
+bool BackgroundGame::running() {
+  if (pid_ <= 0 || status_ != -1) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+  status_ = status;
+  return false;
 }
 
 }  // namespace test

@@ -9,13 +9,17 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/Log.h"
+#include "engine/nav/detail/NavTileCheck.h"
+#include "engine/platform/DataFile.h"
+
 namespace engine::detail {
 
 namespace {
 
 constexpr uint32_t kFileVersion = 1;
 constexpr char kMagic[4] = {'S', 'C', 'N', 'V'};
-constexpr uint32_t kMaxTileBytes = 64u << 20;  // far above the city's tile; anything larger is damage
+constexpr uint32_t kMaxTileBytes = 64u << 20;  // the city's tile is 200 KB; anything this large is damage
 constexpr const char* kPrefix = "navmesh-";
 constexpr const char* kSuffix = ".bin";
 
@@ -81,19 +85,25 @@ uint64_t NavBakeKey(const std::vector<float>& vertices, const std::vector<int>& 
 }
 
 NavTileData LoadCachedTile(const std::filesystem::path& directory, uint64_t key) {
-  std::ifstream in(FileOf(directory, key), std::ios::binary);
+  auto opened = DataFile::open(FileOf(directory, key), sizeof(Header) + kMaxTileBytes);
+  if (auto* problem = std::get_if<FileProblem>(&opened)) {
+    // No file is the usual case; something that is there but cannot be a mesh is worth a word.
+    if (!problem->missing) LogWarning("navigation: " + problem->message() + "; the mesh is baked instead");
+    return {};
+  }
+  DataFile& file = std::get<DataFile>(opened);
   Header header{};
-  if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header)) return {};
+  if (!file.read(&header, sizeof header)) return {};
   if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFileVersion || header.key != key ||
-      header.size == 0 || header.size > kMaxTileBytes) {
+      header.size == 0 || file.size() != sizeof header + header.size) {
     return {};
   }
   NavTileData tile;
   tile.bytes = {static_cast<unsigned char*>(dtAlloc(header.size, DT_ALLOC_PERM)), dtFree};
   if (!tile.bytes) return {};
   tile.size = static_cast<int>(header.size);
-  if (!in.read(reinterpret_cast<char*>(tile.bytes.get()), header.size) || in.peek() != EOF ||
-      Checksum(tile.bytes.get(), header.size) != header.checksum) {
+  if (!file.read(tile.bytes.get(), header.size) || Checksum(tile.bytes.get(), header.size) != header.checksum ||
+      !IsSoundTile(tile.bytes.get(), header.size)) {
     return {};
   }
   return tile;

@@ -13,7 +13,9 @@ namespace engine::detail {
 /// Changes whenever the geometry, the settings, the Detour data version or the file layout does.
 uint64_t NavBakeKey(const std::vector<float>& vertices, const std::vector<int>& triangles,
                     const NavBakeSettings& settings);
-/// The tile stored under `key` in `directory`; empty when there is none or the file is damaged.
+/// The tile stored under `key` in `directory`; empty when there is none, or the file is damaged or
+/// holds tile data that does not check out. Something other than a regular file there, or a file
+/// larger than a tile can be, is passed over with a warning and never waited on.
 NavTileData LoadCachedTile(const std::filesystem::path& directory, uint64_t key);
 /// Stores the tile under `key`, replacing the tiles stored under other keys. False when it cannot
 /// be written.

@@ -48,9 +48,9 @@ struct Widest {
 
 TEST(TextFit, EveryTextDrawsWithRealGlyphsAndTheWidestOfEachLanguageFitsItsBox) {
   ASSERT_EQ(Font::otherLanguages()->faceCount(), 3u) << "fonts-noto-core and fonts-noto-cjk must be installed";
-  const std::string file = engine::Assets::readText("texts.json").value_or("[]");
+  const std::string file = std::get<std::string>(engine::Assets::readText("texts.json", 1u << 20));
   auto json = nlohmann::json::parse(file);
-  auto table = ReadTextTable(file);
+  auto table = std::get<std::vector<lang>>(ReadTextTable(file, "texts.json"));
   ASSERT_FALSE(table.empty());
   ASSERT_EQ(json.size(), table.size());
 

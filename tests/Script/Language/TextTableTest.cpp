@@ -33,7 +33,14 @@ bool HasScript(const std::string& text, char32_t first, char32_t last) {
   return false;
 }
 
-std::vector<lang> ShippedTable() { return ReadTextTable(engine::Assets::readText("texts.json").value_or("")); }
+std::string ShippedFile() { return std::get<std::string>(engine::Assets::readText("texts.json", 1u << 20)); }
+
+std::vector<lang> ShippedTable() {
+  TextTableResult table = LoadTextTable("texts.json");
+  if (auto* error = std::get_if<TextTableError>(&table)) ADD_FAILURE() << error->message;
+  auto* texts = std::get_if<std::vector<lang>>(&table);
+  return texts ? *texts : std::vector<lang>{};
+}
 
 TEST(TextTable, EveryEntryHasItsCodeAsIndexAndAllTwelveLanguages) {
   auto table = ShippedTable();
@@ -51,7 +58,7 @@ TEST(TextTable, EveryEntryHasItsCodeAsIndexAndAllTwelveLanguages) {
 
 TEST(TextTable, EachColumnIsWrittenInItsOwnScript) {
   // Catches swapped columns; the language names at the end read the same in every column.
-  auto json = nlohmann::json::parse(engine::Assets::readText("texts.json").value_or("[]"));
+  auto json = nlohmann::json::parse(ShippedFile());
   auto table = ShippedTable();
   std::set<std::string> ids;
   for (size_t i = 0; i < table.size(); ++i) {
@@ -66,17 +73,71 @@ TEST(TextTable, EachColumnIsWrittenInItsOwnScript) {
   }
 }
 
-TEST(TextTable, ReadingFillsFieldsByNameAndBadTablesReadEmpty) {
-  auto table = ReadTextTable(R"([{"code":7,"english":"Play","indian":"खेलें","note":"ignored"}])");
-  ASSERT_EQ(table.size(), 1u);
-  EXPECT_EQ(table[0].code, 7);
-  EXPECT_EQ(*table[0].inLanguage(0), "Play");
-  EXPECT_EQ(*table[0].inLanguage(7), "खेलें");
-  EXPECT_EQ(*table[0].inLanguage(11), "");
+// One entry of a table in every language; `fields` replaces or (with a null value) removes some.
+nlohmann::json Entry(int code, const nlohmann::json& fields = nlohmann::json::object()) {
+  nlohmann::json e = {{"code", code}, {"id", "label_" + std::to_string(code)}};
+  for (const char* language : {"english", "vietnamese", "korean", "french", "german", "portuguese", "chinese", "indian",
+                               "russian", "indonesian", "spanish", "turkish"}) {
+    e[language] = std::string(language) + " " + std::to_string(code);
+  }
+  for (const auto& [key, value] : fields.items()) {
+    if (value.is_null()) {
+      e.erase(key);
+    } else {
+      e[key] = value;
+    }
+  }
+  return e;
+}
+
+std::string ErrorOf(const std::string& json) {
+  TextTableResult table = ReadTextTable(json, "texts.json");
+  auto* error = std::get_if<TextTableError>(&table);
+  return error ? error->message : "";
+}
+
+TEST(TextTable, ReadingFillsFieldsByNameAndIgnoresOthers) {
+  nlohmann::json file = {Entry(0), Entry(1, {{"indian", "खेलें"}, {"note", "ignored"}})};
+  TextTableResult result = ReadTextTable(file.dump(), "texts.json");
+  ASSERT_TRUE(std::holds_alternative<std::vector<lang>>(result)) << ErrorOf(file.dump());
+  const auto& table = std::get<std::vector<lang>>(result);
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[1].code, 1);
+  EXPECT_EQ(*table[1].inLanguage(0), "english 1");
+  EXPECT_EQ(*table[1].inLanguage(7), "खेलें");
+  EXPECT_EQ(*table[1].inLanguage(11), "turkish 1");
   EXPECT_EQ(table[0].inLanguage(-1), nullptr);
   EXPECT_EQ(table[0].inLanguage(12), nullptr);
-  for (const char* bad : {"", "not json", "{}", "[1,2]", R"([{"english":5}])", "[{\"english\":\"cut"}) {
-    EXPECT_TRUE(ReadTextTable(bad).empty()) << bad;
+}
+
+// A label finds its text by position, so a gap or a text left out would show the wrong words or
+// none: every such table stops the game with the file, the entry and the problem.
+TEST(TextTable, AMistakeNamesTheFileTheEntryAndTheProblem) {
+  const std::string tooLong(1025, 'x');
+  using Table = std::vector<nlohmann::json>;
+  const std::pair<Table, std::string> cases[] = {
+      {{Entry(0), Entry(2)},
+       "texts.json: entry 1 (\"label_2\"): carries code 2; labels find their text by position, "
+       "so it must carry code 1"},
+      {{Entry(0), Entry(1, {{"code", nullptr}})}, "texts.json: entry 1 (\"label_1\"): has no whole-number code"},
+      {{Entry(0), Entry(1, {{"code", 1.5}})}, "texts.json: entry 1 (\"label_1\"): has no whole-number code"},
+      {{Entry(0, {{"turkish", nullptr}})}, "texts.json: entry 0 (\"label_0\"): the turkish text is missing"},
+      {{Entry(0, {{"german", 5}})}, "texts.json: entry 0 (\"label_0\"): the german text is not a string"},
+      {{Entry(0, {{"korean", ""}})}, "texts.json: entry 0 (\"label_0\"): the korean text is empty"},
+      {{Entry(0, {{"id", nullptr}, {"hindi", "x"}, {"indian", nullptr}})},
+       "texts.json: entry 0: the indian text is missing"},
+      {{Entry(0, {{"french", tooLong}})},
+       "texts.json: entry 0 (\"label_0\"): the french text is 1025 bytes long, more than the limit of 1024"},
+      {{Entry(0), nlohmann::json(7)}, "texts.json: entry 1: is not an object"},
+      {{}, "texts.json: must hold a list of texts"},
+  };
+  for (const auto& [entries, message] : cases) {
+    const std::string file = nlohmann::json(entries).dump();
+    EXPECT_EQ(ErrorOf(file), message) << file;
+  }
+  EXPECT_EQ(ErrorOf("{}"), "texts.json: must hold a list of texts");
+  for (const char* bad : {"", "not json", "[{\"english\":\"cut"}) {
+    EXPECT_EQ(ErrorOf(bad).rfind("texts.json: not valid JSON near byte", 0), 0u) << bad;
   }
 }
 
@@ -93,7 +154,7 @@ TEST(TextTable, TheFirstLanguageObjectLoadsTheTableClaimsTheInstanceAndOutlivesS
   EXPECT_EQ(second.Texts.size(), first.Texts.size());
 }
 
-TEST(TextTable, AMissingTableFileLeavesAnEmptyTable) {
+TEST(TextTable, AMissingTableFileLeavesAnEmptyTableAndNamesTheFile) {
   Engine engine;
   Language* language = nullptr;
   {
@@ -103,6 +164,9 @@ TEST(TextTable, AMissingTableFileLeavesAnEmptyTable) {
     language->textsFile = "no-such-table.json";
   }
   EXPECT_TRUE(language->Texts.empty());
+  TextTableResult missing = LoadTextTable("no-such-table.json");
+  ASSERT_TRUE(std::holds_alternative<TextTableError>(missing));
+  EXPECT_NE(std::get<TextTableError>(missing).message.find("no-such-table.json: cannot be opened"), std::string::npos);
 }
 
 TEST(LocationMessage, FillsWhatTheAnswerHoldsAndRefusesWhatIsNotAnObject) {

@@ -1,6 +1,12 @@
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -8,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/nav/detail/NavTileCache.h"
 #include "engine/platform/Assets.h"
 #include "tests/engine/nav/TestMap.h"
 #include "tests/support/TempDir.h"
@@ -153,6 +160,140 @@ TEST(NavCache, AShippedMeshIsReadFirstAndNeverWrittenAndAForeignOrDamagedOneIsPa
     const Files stored = FilesIn(cache);
     EXPECT_EQ(BakeAndAsk(), baked);
     EXPECT_EQ(FilesIn(cache), stored) << "read back from the data directory, not baked and stored again";
+  }
+  NavMeshSystem::setCacheDirectory({});
+  NavMeshSystem::setShippedDirectory(engine::Assets::bakedDirectory());
+}
+
+// ---- Tile data that a file's header and checksum vouch for but that is wrong inside ---------------
+
+uint64_t KeyOf(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();  // navmesh-<16 hex digits>.bin
+  return std::stoull(name.substr(8, 16), nullptr, 16);
+}
+
+// The sections of a tile, as Detour finds them after its header.
+struct TileView {
+  dtMeshHeader* header;
+  float* verts;
+  dtPoly* polys;
+  dtPolyDetail* details;
+  unsigned char* detailTris;
+  dtBVNode* tree;
+
+  explicit TileView(unsigned char* data) : header(reinterpret_cast<dtMeshHeader*>(data)) {
+    auto align = [](size_t n) { return (n + 3) & ~size_t{3}; };
+    const dtMeshHeader& h = *header;
+    verts = reinterpret_cast<float*>(data + align(sizeof(dtMeshHeader)));
+    size_t at = align(sizeof(dtMeshHeader)) + align(12u * static_cast<size_t>(h.vertCount));
+    polys = reinterpret_cast<dtPoly*>(data + at);
+    at += align(sizeof(dtPoly) * static_cast<size_t>(h.polyCount)) +
+          align(sizeof(dtLink) * static_cast<size_t>(h.maxLinkCount));
+    details = reinterpret_cast<dtPolyDetail*>(data + at);
+    at += align(sizeof(dtPolyDetail) * static_cast<size_t>(h.detailMeshCount)) +
+          align(12u * static_cast<size_t>(h.detailVertCount));
+    detailTris = data + at;
+    at += align(4u * static_cast<size_t>(h.detailTriCount));
+    tree = reinterpret_cast<dtBVNode*>(data + at);
+  }
+};
+
+TEST(NavCache, TileDataThatDoesNotCheckOutIsPassedOverAndBakedAfresh) {
+  NavMeshSystem::setShippedDirectory({});
+  NavMeshSystem::setCacheDirectory({});
+  const std::optional<engine::Vec3> baked = BakeAndAsk();
+  ASSERT_TRUE(baked);
+  test::TempDir cache;
+  const std::filesystem::path file = Ship(cache);
+  const uint64_t key = KeyOf(file);
+  const engine::detail::NavTileData good = engine::detail::LoadCachedTile(cache.path(), key);
+  ASSERT_TRUE(good);
+  const Files fresh = FilesIn(cache);
+
+  struct Case {
+    const char* what;
+    std::function<void(TileView&)> spoil;
+  };
+  const Case cases[] = {
+      {"more polygons than the data holds", [](TileView& t) { t.header->polyCount += 1; }},
+      {"a negative vertex count", [](TileView& t) { t.header->vertCount = -3; }},
+      {"no room for links", [](TileView& t) { t.header->maxLinkCount = 0; }},
+      {"an off-mesh connection", [](TileView& t) { t.header->offMeshConCount = 1; }},
+      {"bounds that are not numbers", [](TileView& t) { t.header->bmax[0] = std::nanf(""); }},
+      {"a vertex that is not a number", [](TileView& t) { t.verts[4] = std::nanf(""); }},
+      {"a vertex whose square is no number", [](TileView& t) { t.verts[3] = 1e30f; }},
+      {"a polygon corner past the vertices", [](TileView& t) { t.polys[0].verts[1] = 60000; }},
+      {"a polygon of seven corners", [](TileView& t) { t.polys[0].vertCount = 7; }},
+      {"a neighbour past the polygons",
+       [](TileView& t) { t.polys[0].neis[0] = static_cast<unsigned short>(t.header->polyCount + 1); }},
+      {"a polygon marked as an off-mesh connection",
+       [](TileView& t) { t.polys[0].setType(DT_POLYTYPE_OFFMESH_CONNECTION); }},
+      {"detail triangles past their table",
+       [](TileView& t) { t.details[0].triBase = static_cast<unsigned int>(t.header->detailTriCount); }},
+      {"a detail corner past its vertices", [](TileView& t) { t.detailTris[0] = 250; }},
+      {"a polygon without detail triangles", [](TileView& t) { t.details[0].triCount = 0; }},
+      {"detail triangles with no edge on the polygon's boundary",
+       [](TileView& t) {
+         for (int i = 0; i < t.details[0].triCount; ++i) t.detailTris[(t.details[0].triBase + i) * 4 + 3] = 0;
+       }},
+      {"a tree leaf past the polygons", [](TileView& t) { t.tree[t.header->bvNodeCount - 1].i = t.header->polyCount; }},
+      {"a tree skip past its end", [](TileView& t) { t.tree[0].i = -(t.header->bvNodeCount + 1); }},
+      {"the smallest skip there is", [](TileView& t) { t.tree[0].i = INT_MIN; }},
+  };
+  NavMeshSystem::setCacheDirectory(cache.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::detail::NavTileData bad{{static_cast<unsigned char*>(dtAlloc(good.size, DT_ALLOC_PERM)), dtFree},
+                                    good.size};
+    std::memcpy(bad.bytes.get(), good.bytes.get(), static_cast<size_t>(good.size));
+    TileView view(bad.bytes.get());
+    ASSERT_GT(view.header->bvNodeCount, 0);
+    c.spoil(view);
+    ASSERT_TRUE(engine::detail::StoreCachedTile(cache.path(), key, bad));  // a file whose checksum holds
+    EXPECT_FALSE(engine::detail::LoadCachedTile(cache.path(), key));
+    EXPECT_EQ(BakeAndAsk(), baked);
+    EXPECT_EQ(FilesIn(cache).begin()->second.first, fresh.begin()->second.first) << "the fresh bake is stored";
+  }
+  NavMeshSystem::setCacheDirectory({});
+  NavMeshSystem::setShippedDirectory(engine::Assets::bakedDirectory());
+}
+
+// A FIFO would hold the start until someone wrote to it, /dev/zero never ends and a huge file
+// would be read whole: each is passed over with a warning naming it, and the mesh is baked.
+TEST(NavCache, SomethingOtherThanAMeshFileInItsPlaceIsPassedOverWithAWarning) {
+  NavMeshSystem::setShippedDirectory({});
+  NavMeshSystem::setCacheDirectory({});
+  const std::optional<engine::Vec3> baked = BakeAndAsk();
+  ASSERT_TRUE(baked);
+  test::TempDir cache;
+  const std::filesystem::path file = Ship(cache);
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+      {"a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "a device, not a regular file"},
+      {"a huge file",
+       [&] {
+         std::ofstream(file).close();
+         std::filesystem::resize_file(file, uint64_t{8} << 30);  // sparse: takes no room
+       },
+       "8589934592 bytes, more than the limit of"},
+  };
+  NavMeshSystem::setCacheDirectory(cache.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    c.put();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BakeAndAsk(), baked);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(file.string()), std::string::npos) << err;
+    EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)))
+        << "the fresh bake took its place";
   }
   NavMeshSystem::setCacheDirectory({});
   NavMeshSystem::setShippedDirectory(engine::Assets::bakedDirectory());

@@ -1,0 +1,181 @@
+// The recording format: what is written reads back the same, and a file that was changed, cut off,
+// written by another format, out of range or not a file at all is refused with the reason and
+// where, before it is read whole.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "app/Recording.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::InputEvent;
+
+app::Recording Sample() {
+  app::Recording rec;
+  rec.header = {"1.2.3", 0x1234, 7, 1, 1280, 720, {{"CoinNumber", 35}, {"GameVolume", 1.0f}, {"LanguageSet", 0}}};
+  for (int i = 0; i < 12; ++i) {
+    app::RecordedFrame f;
+    f.delta = 1.0f / 60.0f;
+    if (i % 3 == 0) f.sticks = app::StickValues{0.6f, -0.8f, true, i % 2 == 0};
+    if (i == 5) f.answers = {"BR"};
+    if (i % 4 == 1) {
+      f.events.push_back({InputEvent::Kind::FingerDown, 3, {100.0f, 200.0f}, 0, 0.0f});
+      f.events.push_back({InputEvent::Kind::Key, 0, {}, static_cast<uint8_t>(engine::Key::Escape), 1.0f});
+    }
+    rec.frames.push_back(f);
+  }
+  return rec;
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Write(const app::Recording& rec, const std::filesystem::path& file) {
+  app::RecordingWriter writer;
+  EXPECT_TRUE(writer.open(file.string(), rec.header));
+  for (const auto& f : rec.frames) writer.frame(f);
+  EXPECT_TRUE(writer.finish());
+  return Bytes(file);
+}
+
+const app::RecordingError* ErrorOf(const std::variant<app::Recording, app::RecordingError>& read) {
+  return std::get_if<app::RecordingError>(&read);
+}
+
+TEST(Recording, WhatIsWrittenReadsBackTheSame) {
+  test::TempDir dir;
+  const app::Recording rec = Sample();
+  auto read = app::ParseRecording(Write(rec, dir / "a.rec"));
+  ASSERT_FALSE(ErrorOf(read)) << ErrorOf(read)->reason;
+  const app::Recording& back = std::get<app::Recording>(read);
+  EXPECT_EQ(back.header.gameVersion, "1.2.3");
+  EXPECT_EQ(back.header.mode, 1);
+  EXPECT_EQ(back.header.prefs, rec.header.prefs);
+  ASSERT_EQ(back.frames.size(), rec.frames.size());
+  for (size_t i = 0; i < rec.frames.size(); ++i) {
+    EXPECT_EQ(back.frames[i].answers, rec.frames[i].answers) << i;
+    EXPECT_EQ(back.frames[i].events.size(), rec.frames[i].events.size()) << i;
+    EXPECT_EQ(back.frames[i].sticks.has_value(), rec.frames[i].sticks.has_value()) << i;
+  }
+}
+
+// A flipped byte once played a different game, and one a scene that does not exist: now every
+// single changed byte, and every cut, is refused.
+TEST(Recording, EveryChangedByteAndEveryCutIsRefused) {
+  test::TempDir dir;
+  const std::string bytes = Write(Sample(), dir / "a.rec");
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    for (unsigned char flip : {0x01, 0x80, 0xff}) {
+      std::string changed = bytes;
+      changed[at] = static_cast<char>(changed[at] ^ flip);
+      auto read = app::ParseRecording(changed);
+      ASSERT_TRUE(ErrorOf(read)) << "byte " << at << " ^ " << int{flip};
+      EXPECT_LE(ErrorOf(read)->offset, bytes.size());
+    }
+  }
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    ASSERT_TRUE(ErrorOf(app::ParseRecording(bytes.substr(0, cut)))) << "cut at " << cut;
+  }
+  std::string flipped = bytes;
+  flipped[60] ^= 0x10;
+  EXPECT_EQ(ErrorOf(app::ParseRecording(flipped))->reason.rfind("checksum mismatch", 0), 0u);
+}
+
+// A file whose checksum holds can still carry values no game writes (a writer of another make, or
+// a file changed and summed again): each is refused at its place.
+TEST(Recording, ValuesOutOfTheirRangeAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* what;
+    std::function<void(app::Recording&)> spoil;
+    const char* reason;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {"a mode that is no mode", [](app::Recording& r) { r.header.mode = 7; }, "the recorded mode"},
+      {"the largest mode", [](app::Recording& r) { r.header.mode = INT32_MAX; }, "the recorded mode"},
+      {"no screen", [](app::Recording& r) { r.header.screenWidth = 0; }, "screen size"},
+      {"a float key that is no number", [=](app::Recording& r) { r.header.prefs["TimeRecord"] = nan; }, "finite"},
+      {"a frame time that is no number", [=](app::Recording& r) { r.frames[2].delta = nan; }, "frame time"},
+      {"a frame of a minute", [](app::Recording& r) { r.frames[2].delta = 60.0f; }, "frame time"},
+      {"a stick pushed past its edge", [](app::Recording& r) { r.frames[3].sticks->x = 3.0f; }, "past its edge"},
+      {"a key there is not",
+       [](app::Recording& r) { r.frames[1].events[1].code = static_cast<uint8_t>(engine::Key::Count); },
+       "a key, button or axis there is not"},
+      {"an event of no kind", [](app::Recording& r) { r.frames[1].events[0].kind = static_cast<InputEvent::Kind>(9); },
+       "unknown kind"},
+      {"a touch at no place", [=](app::Recording& r) { r.frames[1].events[0].position.x = nan; }, "finite"},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    app::Recording rec = Sample();
+    c.spoil(rec);
+    const std::string bytes = Write(rec, dir / "spoilt.rec");
+    auto read = app::ParseRecording(bytes);
+    ASSERT_TRUE(ErrorOf(read)) << c.what;
+    EXPECT_NE(ErrorOf(read)->reason.find(c.reason), std::string::npos) << c.what << ": " << ErrorOf(read)->reason;
+    EXPECT_GT(ErrorOf(read)->offset, 10u) << c.what;
+    EXPECT_LT(ErrorOf(read)->offset, bytes.size()) << c.what;
+  }
+}
+
+TEST(Recording, AFileOfTheFirstFormatIsRefusedWithTheReason) {
+  std::string old = "SIRENREC";
+  old += std::string("\x01\x00", 2);
+  old += std::string(200, '\0');
+  auto read = app::ParseRecording(old);
+  ASSERT_TRUE(ErrorOf(read));
+  EXPECT_NE(ErrorOf(read)->reason.find("format 1"), std::string::npos) << ErrorOf(read)->reason;
+  EXPECT_NE(ErrorOf(read)->reason.find("format 2"), std::string::npos) << ErrorOf(read)->reason;
+  EXPECT_EQ(ErrorOf(read)->offset, 8u);
+}
+
+// A FIFO would hold the game, /dev/zero and a file of gigabytes would be read into memory whole:
+// each is refused before it is read.
+TEST(Recording, SomethingOtherThanARecordingFileIsRefusedBeforeItIsRead) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.rec").c_str(), 0600), 0);
+  {
+    std::ofstream huge(dir / "huge.rec", std::ios::binary);
+    huge << "SIRENREC" << std::string("\x02\x00", 2);
+  }
+  std::filesystem::resize_file(dir / "huge.rec", uint64_t{3} << 30);  // sparse: takes no room
+  {
+    std::ofstream other(dir / "other.rec", std::ios::binary);
+    other << "PNG and more";
+  }
+  std::filesystem::resize_file(dir / "other.rec", uint64_t{200} << 20);
+  const std::pair<std::string, std::string> cases[] = {
+      {(dir / "fifo.rec").string(), "a FIFO, not a regular file"},
+      {"/dev/zero", "a device, not a regular file"},
+      {dir.path().string(), "a directory, not a regular file"},
+      {(dir / "huge.rec").string(), "3221225472 bytes, more than the limit of 268435456 bytes"},
+      {(dir / "other.rec").string(), "this is not a Siren City recording"},
+      {(dir / "missing.rec").string(), "cannot be opened"},
+  };
+  for (const auto& [path, reason] : cases) {
+    auto read = app::ReadRecording(path);
+    ASSERT_TRUE(ErrorOf(read)) << path;
+    EXPECT_NE(ErrorOf(read)->reason.find(reason), std::string::npos) << path << ": " << ErrorOf(read)->reason;
+  }
+}
+
+TEST(Recording, AWriteTheMediumRefusesIsWarnedAboutOnceAndTheRecordingReportsIt) {
+  app::RecordingWriter writer;
+  ASSERT_TRUE(writer.open("/dev/full", Sample().header));
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 20000; ++i) writer.frame(Sample().frames[1]);
+  EXPECT_FALSE(writer.finish());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write the recording /dev/full"), std::string::npos) << err;
+  EXPECT_EQ(err.find("warning", err.find("warning") + 1), std::string::npos) << "once: " << err;
+}
+
+}  // namespace
