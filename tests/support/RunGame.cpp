@@ -73,11 +73,11 @@ GameRun RunGame(const std::vector<std::string>& args, double timeoutSeconds) {
     run.err = "SIREN_BINARY is not set";
     return run;
   }
-  return RunProgram(binary, args, Environment());
+  return RunProgram(binary, args, Environment(), timeoutSeconds);
 }
 
 GameRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& environment) {
+                   const std::vector<std::string>& environment, double timeoutSeconds) {
   GameRun run;
   TempDir io;
   std::string outPath = (io / "out").string(), errPath = (io / "err").string();
@@ -88,24 +88,15 @@ GameRun RunProgram(const std::string& program, const std::vector<std::string>& a
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> owned{program};
   owned.insert(owned.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : owned) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(owned);
   std::vector<std::string> envOwned = environment;
-  std::vector<char*> envp;
-  for (auto& e : envOwned) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = Argv(envOwned);
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.status = Reap(pid, timeoutSeconds);
   } else {
     run.err = "cannot start " + program;
   }
-  std::vector<char*> argv = Argv(owned);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, binary, &actions, nullptr, argv.data(), environ) == 0) run.status = Reap(pid, timeoutSeconds);
   posix_spawn_file_actions_destroy(&actions);
   if (run.status >= 0) {
     run.out = Slurp(outPath);
@@ -122,6 +113,8 @@ std::vector<std::string> Environment(const std::vector<std::string>& without) {
     if (std::find(without.begin(), without.end(), name) == without.end()) kept.push_back(entry);
   }
   return kept;
+}
+
 BackgroundGame::BackgroundGame(const std::vector<std::string>& args) {
   const char* binary = std::getenv("SIREN_BINARY");
   if (!binary) return;

@@ -36,9 +36,10 @@ class BackgroundGame {
 };
 
 /// Runs `program` (a path, or a name looked up on PATH) with these arguments and exactly the
-/// environment `environment` ("NAME=value" entries), no shell involved.
+/// environment `environment` ("NAME=value" entries), no shell involved; killed after
+/// `timeoutSeconds` as RunGame's run is.
 GameRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& environment);
+                   const std::vector<std::string>& environment, double timeoutSeconds = 0.0);
 
 /// The test's own environment, without the variables named in `without`.
 std::vector<std::string> Environment(const std::vector<std::string>& without = {});
