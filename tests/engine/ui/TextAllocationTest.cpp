@@ -48,5 +48,5 @@ TEST(TextAllocation, ATimerTickingThroughSeenDigitsAllocatesNothing) {
     f.ui->buildQuads();
   }
   EXPECT_EQ(gAllocations - before, 0u);
-  EXPECT_EQ(timer.line().glyphs.size(), 5u);
+  EXPECT_EQ(timer.layout().lines[0].glyphs.size(), 5u);
 }

@@ -102,7 +102,7 @@ TEST(Text, EachGlyphIsRasterisedOncePerSizeAndTextChangesReuseIt) {
     f.ui->buildQuads();
   }
   EXPECT_EQ(font->rasterCount(), 10u);
-  EXPECT_EQ(label.line().glyphs.size(), 9u);
+  EXPECT_EQ(label.layout().lines[0].glyphs.size(), 9u);
 
   label.setText("Best");  // B, s and t are new
   f.ui->buildQuads();
@@ -118,8 +118,8 @@ TEST(Text, EachGlyphIsRasterisedOncePerSizeAndTextChangesReuseIt) {
   twin.setText("Best");
   f.ui->buildQuads();
   EXPECT_EQ(font->rasterCount(), 17u);
-  ASSERT_EQ(twin.line().glyphs.size(), 4u);
-  EXPECT_EQ(twin.line().glyphs[0].page, label.line().glyphs[0].page);
+  ASSERT_EQ(twin.layout().lines[0].glyphs.size(), 4u);
+  EXPECT_EQ(twin.layout().lines[0].glyphs[0].page, label.layout().lines[0].glyphs[0].page);
 }
 
 // Where the ink of labels lay when each label was one rasterised image of its whole line: the
@@ -188,4 +188,64 @@ TEST(WorldText, TextMeshesDrawWithTheUiFontsInEveryScript) {
   EXPECT_GT(widestRow, t.height() / 2);
   sign.setText("");
   EXPECT_FALSE(sign.image());
+}
+
+// A text too long for its label shrinks first, down to three quarters of its size, then wraps onto
+// two lines where the label is tall enough; what is drawn never leaves the label.
+TEST(Text, ALongTextShrinksThenWrapsAndStaysInsideItsLabel) {
+  struct Case {
+    const char* text;
+    Vec2 box;
+    bool otherLanguages;
+    int lines;
+    bool shrunk;
+    bool overflows;
+  };
+  const Case cases[] = {
+      {"Play", {200, 40}, false, 1, false, false},
+      {"Regarder une video", {200, 40}, false, 1, true, false},              // a little too wide: only smaller
+      {"Regarder une vidéo (+20 pièces)", {200, 40}, false, 1, true, true},  // two lines need 2 x 33
+      {"Regarder une vidéo (+20 pièces)", {240, 80}, false, 2, false, false},
+      {"看视频看视频看视频看视频（+20金币）", {200, 80}, true, 2, true, false},  // no spaces: breaks between ideographs
+      {"Entschuldigungsbestätigung", {200, 80}, false, 1, true, true},           // one word has nowhere to break
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    uitest::UiFixture f;  // 800 x 600 at its reference size: one unit is one pixel
+    GameObject& element = f.element("Label", c.box);
+    Text& label = element.addComponent<Text>();
+    label.setFont(c.otherLanguages ? Font::otherLanguages() : Font::english());
+    label.setFontSize(24);
+    label.setText(c.text);
+    const TextLayout& fitted = label.layout();
+    EXPECT_EQ(fitted.lineCount, c.lines);
+    EXPECT_EQ(fitted.wantedPixelSize, 24);
+    EXPECT_EQ(fitted.pixelSize < 24, c.shrunk) << fitted.pixelSize;
+    EXPECT_GE(fitted.pixelSize, 18);
+    EXPECT_EQ(fitted.overflows, c.overflows);
+    if (c.overflows) continue;
+    EXPECT_LE(fitted.width(), c.box.x);
+    EXPECT_LE(fitted.height(), c.box.y);
+    const Rect inside = element.getComponent<RectTransform>()->worldRect();
+    for (const UiQuad& q : f.ui->buildQuads()) {
+      for (Vec2 corner : q.corners) EXPECT_TRUE(inside.contains(corner)) << corner.x << ", " << corner.y;
+    }
+  }
+}
+
+TEST(Text, AWiderLabelTakesTheFullSizeBackAndTwoLinesStackTopDown) {
+  uitest::UiFixture f;
+  GameObject& element = f.element("Label", {200, 80});
+  Text& label = element.addComponent<Text>();
+  label.setFont(Font::english());
+  label.setFontSize(24);
+  label.setText("Regarder une vidéo (+20 pièces)");
+  ASSERT_EQ(label.layout().lineCount, 2);
+  // The first line ("Regarder une vidéo") is drawn above the second.
+  const std::vector<UiQuad>& quads = f.ui->buildQuads();
+  ASSERT_FALSE(quads.empty());
+  EXPECT_GT(quads.front().corners[0].y, quads.back().corners[0].y);
+  element.getComponent<RectTransform>()->sizeDelta = {600, 80};
+  EXPECT_EQ(label.layout().lineCount, 1);
+  EXPECT_FALSE(label.layout().fitted());
 }
