@@ -24,6 +24,9 @@ engine::GameObject& Canvas(engine::World& world, const std::string& name, int so
   root.addComponent<engine::RectTransform>();
   engine::Canvas& canvas = root.addComponent<engine::Canvas>();
   canvas.referenceResolution = {1280.0f, 720.0f};
+  // Every screen is laid out for 1280 x 720; expanding keeps all of it on screen in a narrow,
+  // portrait or small window, and gives a wide or tall one more room at the edges.
+  canvas.screenMatch = engine::Canvas::ScreenMatch::Expand;
   canvas.sortOrder = sortOrder;
   return root;
 }

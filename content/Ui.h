@@ -36,7 +36,8 @@ struct Place {
   engine::Vec2 size{100.0f, 100.0f};
 };
 
-/// A screen overlay canvas laid out for 1280 x 720, the root of one screen.
+/// A screen overlay canvas laid out for 1280 x 720 and kept whole in a window of any shape, the
+/// root of one screen.
 engine::GameObject& Canvas(engine::World& world, const std::string& name, int sortOrder = 0);
 /// A child element of `parent` with a rectangle.
 engine::GameObject& Element(engine::GameObject& parent, const std::string& name, const Place& at);

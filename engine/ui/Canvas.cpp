@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/UiSystem.h"
@@ -11,6 +12,9 @@ float Canvas::scaleFactor() const {
   const Vec2 screen = ui ? ui->screenSize() : referenceResolution;
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) {
     return 1.0f;
+  }
+  if (screenMatch == ScreenMatch::Expand) {
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   }
   // Blending in log space makes a window twice as wide and half as high come out at scale 1.
   const float logWidth = std::log2(screen.x / referenceResolution.x);

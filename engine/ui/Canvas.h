@@ -12,6 +12,14 @@ class Canvas : public Component {
  public:
   /// The window size the layout was made for.
   Vec2 referenceResolution{1280.0f, 720.0f};
+  enum class ScreenMatch {
+    /// Blends matching the width and the height, by `matchWidthOrHeight`.
+    MatchWidthOrHeight,
+    /// Scales the reference resolution to fit inside the window, so the canvas is never narrower
+    /// or lower than it: a layout made for the reference stays whole in a window of any shape.
+    Expand,
+  };
+  ScreenMatch screenMatch = ScreenMatch::MatchWidthOrHeight;
   /// 0 matches the width, 1 the height, in between blends them (logarithmically).
   float matchWidthOrHeight = 0.5f;
   /// Canvases with a higher order draw later (on top).

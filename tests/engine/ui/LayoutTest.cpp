@@ -191,3 +191,21 @@ TEST(Layout, AnimatorPutsAPanelBackAtRestWhenItIsSwitchedOnAgain) {
   EXPECT_EQ(rt.anchoredPosition, Vec2(10, 20));
   EXPECT_FLOAT_EQ(animator.alpha(), 1.0f);
 }
+
+// Expanding keeps the whole reference layout on screen in a window of any shape: the canvas is the
+// reference size along one axis and larger along the other.
+TEST(Layout, AnExpandingCanvasIsNeverSmallerThanItsReference) {
+  uitest::UiFixture f;
+  f.canvas->referenceResolution = {1280, 720};
+  f.canvas->screenMatch = Canvas::ScreenMatch::Expand;
+  struct Case {
+    Vec2 screen;
+    Vec2 canvas;
+  };
+  for (const Case& c : {Case{{1280, 720}, {1280, 720}}, Case{{3840, 2160}, {1280, 720}}, Case{{640, 480}, {1280, 960}},
+                        Case{{720, 1280}, {1280, 2275.56f}}, Case{{1000, 560}, {1285.71f, 720}}}) {
+    f.ui->setScreenSize(c.screen);
+    EXPECT_NEAR(f.canvas->size().x, c.canvas.x, 0.01f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(f.canvas->size().y, c.canvas.y, 0.01f) << c.screen.x << "x" << c.screen.y;
+  }
+}
