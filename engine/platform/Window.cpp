@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,6 +22,7 @@ struct Window::Impl {
   bool minimised = false;
   bool fullscreen = false;
   bool liveInput = true;
+  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};  // where leaving full screen returns to
 
   ~Impl() {
     detail::ForgetWindowSize();
@@ -36,6 +39,33 @@ struct Window::Impl {
     SDL_GL_GetDrawableSize(window, &w, &h);
     detail::SetWindowSize(w, h);
     if (Engine::exists()) Screen::setSize(w, h);
+  }
+  // Full screen is the window made borderless and as large as its display, by hand rather than
+  // through the window manager's full-screen state: without a window manager (or with one that
+  // ignores the request) that state changes nothing on screen, yet the window's size would read
+  // as the display's, and the frame would be drawn for a window it is not. A size the game sets
+  // itself is the window's size at once, whatever a window manager does with it.
+  void coverDisplay() {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
+      LogWarning(std::string("cannot switch full screen: ") + SDL_GetError());
+      return;
+    }
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_RaiseWindow(window);
+    fullscreen = true;
+    refreshSize();
+  }
+  void restoreWindow() {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    fullscreen = false;
+    refreshSize();
   }
   // F11 and Alt+Enter switch full screen; the keys still reach the game as well.
   bool isFullscreenToggle(const SDL_KeyboardEvent& key) const {
@@ -80,11 +110,12 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
   auto impl = std::make_unique<Impl>();
   requestContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl->fullscreen = settings.fullscreen;
+  impl->windowed.w = settings.width;
+  impl->windowed.h = settings.height;
   impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   settings.width, settings.height, flags);
   if (!impl->window) return fail("cannot open a window"), nullptr;
+  if (settings.fullscreen) impl->coverDisplay();
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) return fail("cannot create an OpenGL 3.3 core context"), nullptr;
   // Frames are paced by sleeping to the target frame rate, not by the display.
@@ -124,12 +155,12 @@ bool Window::minimised() const { return impl_->minimised; }
 bool Window::fullscreen() const { return impl_->fullscreen; }
 
 void Window::setFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    fail("cannot switch full screen");
-    return;
+  if (on == impl_->fullscreen) return;
+  if (on) {
+    impl_->coverDisplay();
+  } else {
+    impl_->restoreWindow();
   }
-  impl_->fullscreen = on;
-  impl_->refreshSize();
 }
 
 // SDL wants rows top-down. A picture of the wrong size is passed over.
