@@ -1,5 +1,7 @@
 #include "Script/Language/TextReader.h"
 
+#include <string>
+
 #include "Script/Language/Language.h"
 #include "Script/StoredKeys.h"
 #include "Script/Tags.h"
@@ -18,17 +20,29 @@ void TextReader::OnCreate() {
 
 void TextReader::OnEnable() { SetLanguage(); }
 
+void TextReader::SetTextCode(int code) {
+  textCode = code;
+  SetLanguage();
+}
+
+void TextReader::SetNumber(int value) {
+  number = value;
+  SetLanguage();
+}
+
 void TextReader::SetLanguage() {
   int language = engine::Prefs::GetInt(kKeyLanguage);
   // A code outside the table leaves the label as it is rather than reading past the table.
   if (!lang || textCode < 0 || textCode >= static_cast<int>(lang->Texts.size())) return;
-  const std::string* text = lang->Texts[static_cast<size_t>(textCode)].inLanguage(language);
-  if (!text) return;
+  const std::string* entry = lang->Texts[static_cast<size_t>(textCode)].inLanguage(language);
+  if (!entry) return;
+  std::string text = *entry;
+  if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(number));
   if (isUI) {
     if (!myText) return;
-    myText->setText(*text);
+    myText->setText(std::move(text));
     myText->setFont(language == 0 ? englishFont : otherFont);
   } else if (myMesh) {
-    myMesh->setText(*text);
+    myMesh->setText(std::move(text));
   }
 }

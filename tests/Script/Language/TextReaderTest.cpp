@@ -39,7 +39,7 @@ class LabelScene {
     GameObject& holder = world.world().create("Language");
     holder.setTag("Language");
     language = &holder.addComponent<Language>();
-    language->Texts = {Entry("Play"), Entry("Garage")};
+    language->Texts = {Entry("Play"), Entry("Garage"), Entry("{0} more coins")};
     menu = &world.world().create("Menu").addComponent<MainMenu>();
   }
 
@@ -147,9 +147,24 @@ TEST(TextReader, ALanguageOutsideTheTwelveKeepsEveryLabelAsItWas) {
   EXPECT_EQ(scene.uiLabel(0).text(), "as built");
 }
 
+// The sound switch's caption changes entry, and the garage's coin message shows a count.
+TEST(TextReader, ALabelSwitchedToAnotherEntryOrCountKeepsItAcrossLanguages) {
+  LabelScene scene;
+  engine::Text& label = scene.uiLabel(0);
+  TextReader& reader = *label.gameObject().getComponent<TextReader>();
+  reader.SetTextCode(2);
+  EXPECT_EQ(label.text(), In("0 more coins", kEnglish));
+  reader.SetNumber(35);
+  EXPECT_EQ(label.text(), In("35 more coins", kEnglish));
+  scene.menu->LanguageBtn(kKorean);
+  EXPECT_EQ(label.text(), In("35 more coins", kKorean));
+  reader.SetTextCode(1);
+  EXPECT_EQ(label.text(), In("Garage", kKorean)) << "a text without a place for the count shows none";
+}
+
 TEST(TextReader, ACodeOutsideTheTableLeavesTheLabelAsItWas) {
   LabelScene scene;
-  for (int code : {2, -1, 1000}) {
+  for (int code : {3, -1, 1000}) {
     engine::Text& label = scene.uiLabel(code);
     scene.menu->LanguageBtn(kChinese);
     EXPECT_EQ(label.text(), "as built") << code;
