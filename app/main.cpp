@@ -57,7 +57,9 @@ void CheckContent() {
 }
 
 void StartGame(engine::Engine& engine, const app::Options& options) {
-  content::RegisterScenes(engine, {.locationUrl = options.locationUrl});
+  content::SceneSettings settings = content::SceneSettings::FromBuild();
+  settings.locationUrl = options.locationUrl;
+  content::RegisterScenes(engine, settings);
   engine.loadSceneNow(kSceneStartup);
 }
 
@@ -77,6 +79,8 @@ struct Tape {
 };
 
 int RunHeadless(engine::Engine& engine, const app::Options& options, const Tape& tape) {
+  // Nobody sits at a headless run: the rate button opens no browser.
+  engine::Application::setUrlOpener([](const std::string&) {});
   content::AddEngineSystems(engine, true);
   StartGame(engine, options);
   // --seconds counts frames, whatever the time scale, so a paused game still ends; a replay runs

@@ -1,9 +1,11 @@
 // Scene 1: the garage carousel under the menu camera, the car panel, records and coins, and the
 // mode-selection and settings panels over a backdrop.
 #include <string>
+#include <vector>
 
 #include "Script/GUI/MainMenu.h"
 #include "Script/Language/Language.h"
+#include "Script/Language/TextReader.h"
 #include "Script/Player/Car.h"
 #include "Script/Tags.h"
 #include "content/Library.h"
@@ -13,6 +15,7 @@
 #include "content/Ui.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -170,15 +173,29 @@ void AddCarPanel(GameObject& canvas, MainMenu& menu) {
   menu.PlayerSelected = &select;
 }
 
+// Over the car panel, for a moment after a purchase is refused: how many coins are missing.
+void AddCoinsMissing(GameObject& canvas, MainMenu& menu) {
+  GameObject& message = ui::Element(canvas, "CoinsMissing",
+                                    {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 200}, .size = {520, 44}});
+  ui::AddPanel(message, ui::kSirenRed * Vec4(1, 1, 1, 0.9f));
+  ui::AddLocalized(message, kTextCoinsMissing, 24, ui::kWhite);
+  menu.CoinsMissing = message.getComponent<TextReader>();
+  message.setActive(false);
+}
+
 void AddSideButtons(GameObject& canvas, MainMenu& menu) {
   struct Side {
     const char* name;
     int caption;
     std::function<void()> onClick;
   };
-  const Side left[] = {{"SettingsButton", kTextSettings, Call<&MainMenu::SettingOpen>(menu)},
-                       {"RateButton", kTextRateUs, Call<&MainMenu::RateUs>(menu)},
-                       {"VideoButton", kTextWatchVideo, Call<&MainMenu::WatchVideo>(menu)}};
+  std::vector<Side> left = {{"SettingsButton", kTextSettings, Call<&MainMenu::SettingOpen>(menu)},
+                            {"RateButton", kTextRateUs, Call<&MainMenu::RateUs>(menu)},
+                            {"VideoButton", kTextWatchVideo, Call<&MainMenu::WatchVideo>(menu)}};
+  // A build with no page to rate the game on for this platform shows no rate button.
+  if (menu.RateURLOn(engine::Application::platform()).empty()) {
+    std::erase_if(left, [](const Side& s) { return s.caption == kTextRateUs; });
+  }
   const Side right[] = {{"LeaderboardButton", kTextLeaderboard, Call<&MainMenu::Leaderboard>(menu)},
                         {"AchievementButton", kTextAchievements, Call<&MainMenu::Achievement>(menu)}};
   float y = -130.0f;
@@ -266,6 +283,17 @@ void LanguageName(GameObject& caption, int language) {
   ui::AddFigure(caption, name, 19, ui::kWhite).setFont(engine::Font::otherLanguages());
 }
 
+// The sound switch's icon and caption for one state; the menu shows the one that is true.
+GameObject& SoundLook(GameObject& button, const std::string& name, std::shared_ptr<const engine::Bitmap> icon,
+                      int caption) {
+  GameObject& look = ui::Fill(button, name);
+  GameObject& picture = ui::Element(look, name + "Icon", {.anchor = {0, 0.5f}, .position = {40, 0}, .size = {40, 40}});
+  ui::AddImage(picture, ui::kPanel, std::move(icon));
+  GameObject& text = ui::Element(look, name + "Caption", {.position = {24, 0}, .size = {220, 40}});
+  ui::AddLocalized(text, caption, 24, ui::kPanel);
+  return look;
+}
+
 void AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = ui::Element(canvas, "SettingMenu", {.size = {860, 520}});
   ui::AddPanel(panel, ui::kPanel);
@@ -278,10 +306,8 @@ void AddSettings(GameObject& canvas, MainMenu& menu) {
   // The menu paints this button white when sound is on and half-transparent when off.
   ui::AddButton(sound, ui::kWhite, -1, 0, Call<&MainMenu::VoiceBtn>(menu));
   menu.VoiceBTN = sound.getComponent<engine::Image>();
-  GameObject& icon = ui::Element(sound, "SoundIcon", {.anchor = {0, 0.5f}, .position = {40, 0}, .size = {40, 40}});
-  ui::AddImage(icon, ui::kPanel, engine::Sprites::soundIcon());
-  GameObject& soundCaption = ui::Element(sound, "SoundCaption", {.position = {24, 0}, .size = {220, 40}});
-  ui::AddLocalized(soundCaption, kTextSoundOn, 24, ui::kPanel);
+  menu.VoiceOnLook = &SoundLook(sound, "SoundOn", engine::Sprites::soundIcon(), kTextSoundOn);
+  menu.VoiceOffLook = &SoundLook(sound, "SoundOff", engine::Sprites::soundOffIcon(), kTextSoundOff);
 
   GameObject& languages = ui::Element(
       panel, "LanguageCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -164}, .size = {400, 34}});
@@ -292,7 +318,7 @@ void AddSettings(GameObject& canvas, MainMenu& menu) {
     GameObject& b = ui::Element(panel, "LanguageButton" + std::to_string(i),
                                 {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {x, y}, .size = {180, 54}});
     ui::AddButton(b, ui::kPanelLight, -1, 0, Call<&MainMenu::LanguageBtn>(menu, i));
-    LanguageName(ui::Element(b, "LanguageButtonText", {.size = {176, 50}}), i);
+    LanguageName(ui::Element(b, "LanguageName" + std::to_string(i), {.size = {176, 50}}), i);
     auto& outline = b.addComponent<engine::Outline>();
     outline.effectColor = ui::kAmber;
     outline.effectDistance = {4.0f, -4.0f};
@@ -314,10 +340,12 @@ void BuildMenuScene(engine::World& world, const SceneSettings& settings) {
   MainMenu& menu = canvas.addComponent<MainMenu>();
   menu.RateURLAndroid = settings.rateUrlAndroid;
   menu.RateURLIOS = settings.rateUrlIos;
+  menu.ProjectPageURL = settings.projectPageUrl;
   AddCarousel(world, menu);
   AddCarSettings(world, menu);
   AddTopBar(canvas, menu);
   AddCarPanel(canvas, menu);
+  AddCoinsMissing(canvas, menu);
   AddSideButtons(canvas, menu);
   AddBackdrop(canvas, menu);
   AddModeSelect(canvas, menu);

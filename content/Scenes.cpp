@@ -6,6 +6,12 @@
 
 namespace content {
 
+SceneSettings SceneSettings::FromBuild() {
+  return {.rateUrlAndroid = SIREN_RATE_URL_ANDROID,
+          .rateUrlIos = SIREN_RATE_URL_IOS,
+          .projectPageUrl = SIREN_PROJECT_PAGE_URL};
+}
+
 void RegisterScenes(engine::Engine& engine, const SceneSettings& settings) {
   engine.registerScene(kSceneStartup, [settings](engine::World& world) { BuildTitleScene(world, settings); });
   engine.registerScene(kSceneMenu, [settings](engine::World& world) { BuildMenuScene(world, settings); });

@@ -13,6 +13,7 @@ inline constexpr int kTextBestScore = 8;
 inline constexpr int kTextBestTime = 9;
 inline constexpr int kTextSettings = 10;
 inline constexpr int kTextSoundOn = 11;
+inline constexpr int kTextSoundOff = 12;
 inline constexpr int kTextLanguage = 13;
 inline constexpr int kTextRateUs = 14;
 inline constexpr int kTextWatchVideo = 15;
@@ -43,5 +44,6 @@ inline constexpr int kTextRewardCoins = 40;
 inline constexpr int kTextSkipIn = 41;
 /// The twelve language names follow each other in language-index order.
 inline constexpr int kTextFirstLanguageName = 42;
+inline constexpr int kTextCoinsMissing = 54;
 
 }  // namespace content

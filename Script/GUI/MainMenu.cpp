@@ -1,5 +1,6 @@
 #include "Script/GUI/MainMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -29,9 +30,13 @@ constexpr float kModelScale = 20.0f;
 constexpr float kViewedScale = 38.0f;
 constexpr float kPixelsPerUnit = -25.0f;
 constexpr float kTouchGlideLimit = 2.0f;
-constexpr float kKeyGlideLimit = 0.02f;
 constexpr float kTouchDecay = 6.0f;
-constexpr float kKeyDecay = 2.0f;
+constexpr float kKeyRepeatSeconds = 0.35f;
+constexpr float kStickPushed = 0.5f;
+constexpr float kPriceFlashSeconds = 0.9f;
+constexpr float kPriceBlinkSeconds = 0.15f;
+constexpr float kRefusalSeconds = 2.5f;
+constexpr engine::Vec4 kPriceAlarm{1.0f, 0.25f, 0.25f, 1.0f};
 constexpr engine::Vec4 kOwned{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Vec4 kNotOwned{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr engine::Vec4 kSoundOn{1.0f, 1.0f, 1.0f, 1.0f};
@@ -71,9 +76,7 @@ void MainMenu::OnStart() {
   BuyPlayerMenu = true;
   if (MenuTransform) TransformAnimator = MenuTransform->getComponent<engine::Animator>();
   if (ModeSelectMenu) ModeSelectAnimator = ModeSelectMenu->getComponent<engine::Animator>();
-  int selected = Prefs::GetInt(kKeyPlayerSelect);
-  // A stored selection outside the garage opens on the first car.
-  if (selected < 0 || selected >= CharacterLimit) selected = 0;
+  int selected = SelectedCar();
   PlayerControllerPos = -static_cast<float>(selected * CharacterSpace);
   ShowPlayerIcon(selected);
   RefreshMaterial();
@@ -81,6 +84,12 @@ void MainMenu::OnStart() {
   SetText(MenuBestScore, std::to_string(Prefs::GetInt(kKeyGameScore)));
   SetText(MenuBestRecord, MinutesSeconds(Prefs::GetFloat(kKeyTimeRecord)));
   LanguageBtn(Prefs::GetInt(kKeyLanguage));
+}
+
+// A stored selection outside the garage counts as the first car, as in the play scenes.
+int MainMenu::SelectedCar() const {
+  int selected = Prefs::GetInt(kKeyPlayerSelect);
+  return selected < 0 || selected >= CharacterLimit ? 0 : selected;
 }
 
 // ---- Carousel ----------------------------------------------------------------------------------
@@ -91,15 +100,14 @@ void MainMenu::OnFrame() {
     MoveCarousel();
   }
   BackKey();
+  FadeRefusal();
 }
 
-// The desktop plays the part of the editor: the "Horizontal" keys scroll with the editor's rules,
-// while a finger or the mouse (which acts as a finger) swipes with the phone's. The rules of the
-// last input stay in force for the glide after it, so a key tap glides on as in the editor.
+// A finger or the mouse (which acts as a finger) swipes with the phone's rules. The keys and the
+// gamepad's stick step from car to car instead, so no car is ever skipped.
 void MainMenu::ReadSwipe() {
   float dt = engine::Time::delta();
   if (Input::touchCount() > 0) {
-    scrollByKeys = false;
     engine::Touch touch = Input::touch(0);
     // A moving touch with no time since its last change has no speed to give.
     if (touch.phase == engine::TouchPhase::Moved && touch.deltaTime > 0.0f) {
@@ -107,14 +115,38 @@ void MainMenu::ReadSwipe() {
     }
     return;
   }
+  PlayerMenuPos += (0.0f - PlayerMenuPos) * engine::Clamp01(kTouchDecay * dt);
+  StepByKeys();
+}
+
+// One press moves one car, even one that goes down and up within a frame; a key or stick held
+// moves one more car every 0.35 s.
+void MainMenu::StepByKeys() {
+  using engine::Key;
+  int pressed = (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D) ? 1 : 0) -
+                (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A) ? 1 : 0);
   float axis = Input::getAxis("Horizontal");
-  if (axis != 0.0f) {
-    scrollByKeys = true;
-    PlayerMenuPos = axis;
+  int held = axis > kStickPushed ? 1 : axis < -kStickPushed ? -1 : 0;
+  if (pressed == 0 && held != 0 && held != heldDirection) pressed = held;  // the stick pushed aside
+  heldDirection = held;
+  if (pressed != 0) {
+    StepTo(PlayerSelectNumber + pressed);
+    nextStepIn = kKeyRepeatSeconds;
     return;
   }
-  float decay = scrollByKeys ? kKeyDecay : kTouchDecay;
-  PlayerMenuPos += (0.0f - PlayerMenuPos) * engine::Clamp01(decay * dt);
+  if (held == 0) return;
+  nextStepIn -= engine::Time::delta();
+  if (nextStepIn > 0.0f) return;
+  nextStepIn += kKeyRepeatSeconds;
+  StepTo(PlayerSelectNumber + held);
+}
+
+// The carousel's target moves to the car, clamped to the garage; the root glides there.
+void MainMenu::StepTo(int car) {
+  if (CharacterLimit <= 0) return;
+  car = std::clamp(car, 0, CharacterLimit - 1);
+  PlayerMenuPos = 0.0f;
+  PlayerControllerPos = -static_cast<float>(car * CharacterSpace);
 }
 
 void MainMenu::MoveCarousel() {
@@ -124,10 +156,10 @@ void MainMenu::MoveCarousel() {
   PlayerSelectNumber = RoundHalfEven(std::abs(scrollViewVector)) % CharacterLimit;
   if (PlayerSelectNumber != PlayerSelectNumberOld) {
     PlayerSelectNumberOld = PlayerSelectNumber;
+    EndRefusal();  // the count was for the car that went
     ShowPlayerIcon(PlayerSelectNumber);
   }
-  float limit = scrollByKeys ? kKeyGlideLimit : kTouchGlideLimit;
-  bool gliding = PlayerMenuPos < -limit || PlayerMenuPos > limit || Input::touchCount() > 0;
+  bool gliding = PlayerMenuPos < -kTouchGlideLimit || PlayerMenuPos > kTouchGlideLimit || Input::touchCount() > 0;
   if (gliding) {
     PlayerControllerPos -= PlayerMenuPos;
   } else {
@@ -191,7 +223,11 @@ void MainMenu::BuyPlayer() {
   int n = PlayerSelectNumber;
   if (n < 0 || n >= static_cast<int>(PlayersPrices.size())) return;
   int price = PlayersPrices[static_cast<size_t>(n)];
-  if (Prefs::GetInt(kKeyCoinNumber) < price) return;
+  int coins = Prefs::GetInt(kKeyCoinNumber);
+  if (coins < price) {
+    RefuseForCoins(price - coins);
+    return;
+  }
   // Coins, ownership and selection (what SelectPlayer writes) are committed together, so a crash
   // cannot take the coins without the car or give the car for free.
   Prefs::Group([&] {
@@ -204,6 +240,34 @@ void MainMenu::BuyPlayer() {
   if (AnalyticsManager::Instant) AnalyticsManager::Instant->BuyCar(n);
 }
 
+// Nothing is stored or changed; the price flashes and a message says how many coins are missing.
+void MainMenu::RefuseForCoins(int missing) {
+  if (PlayersPrice && priceFlashLeft <= 0.0f) priceColor = PlayersPrice->color;
+  priceFlashLeft = kPriceFlashSeconds;
+  refusalLeft = kRefusalSeconds;
+  if (!CoinsMissing) return;
+  CoinsMissing->gameObject().setActive(true);
+  CoinsMissing->SetNumber(missing);
+}
+
+void MainMenu::FadeRefusal() {
+  float dt = engine::Time::delta();
+  if (priceFlashLeft > 0.0f) {
+    priceFlashLeft -= dt;
+    bool alarm = priceFlashLeft > 0.0f && static_cast<int>(priceFlashLeft / kPriceBlinkSeconds) % 2 == 0;
+    if (PlayersPrice) PlayersPrice->color = alarm ? kPriceAlarm : priceColor;
+  }
+  if (refusalLeft <= 0.0f) return;
+  refusalLeft -= dt;
+  if (refusalLeft <= 0.0f) EndRefusal();
+}
+
+void MainMenu::EndRefusal() {
+  if (priceFlashLeft > 0.0f && PlayersPrice) PlayersPrice->color = priceColor;
+  priceFlashLeft = refusalLeft = 0.0f;
+  if (CoinsMissing) CoinsMissing->gameObject().setActive(false);
+}
+
 void MainMenu::SelectPlayer() {
   Prefs::SetInt(kKeyPlayerSelect, PlayerSelectNumber);
   RefreshPlayer();
@@ -211,8 +275,11 @@ void MainMenu::SelectPlayer() {
 
 // ---- Navigation --------------------------------------------------------------------------------
 
+// A car on the pedestal that is not the selected one is not the car that will be played, so the
+// carousel glides back to the selected car while the panel opens.
 void MainMenu::GoTOModeSelect() {
   if (ModeSelectPage) return;
+  StepTo(SelectedCar());
   SetActive(MenuTransform, true);
   Play(TransformAnimator, "Open");
   invoke<&MainMenu::ShowModeSelect>(0.4f);
@@ -275,6 +342,8 @@ void MainMenu::HideSetting() {
 void MainMenu::ApplySound(bool on) {
   engine::AudioListener::setVolume(on ? 1.0f : 0.0f);
   if (VoiceBTN) VoiceBTN->color = on ? kSoundOn : kSoundOff;
+  SetActive(VoiceOnLook, on);
+  SetActive(VoiceOffLook, !on);
 }
 
 void MainMenu::VoiceBtn() {
@@ -299,9 +368,18 @@ void MainMenu::LanguageBtn(int type) {
   }
 }
 
+const std::string& MainMenu::RateURLOn(engine::RuntimePlatform platform) const {
+  switch (platform) {
+    case engine::RuntimePlatform::Android: return RateURLAndroid;
+    case engine::RuntimePlatform::IPhone: return RateURLIOS;
+    case engine::RuntimePlatform::Desktop: break;
+  }
+  return ProjectPageURL;
+}
+
 void MainMenu::RateUs() {
-  bool android = engine::Application::platform() == engine::RuntimePlatform::Android;
-  engine::Application::openUrl(android ? RateURLAndroid : RateURLIOS);
+  const std::string& url = RateURLOn(engine::Application::platform());
+  if (!url.empty()) engine::Application::openUrl(url);
 }
 
 void MainMenu::Leaderboard() {}

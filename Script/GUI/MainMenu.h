@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 class Animator;
@@ -12,9 +13,16 @@ class Outline;
 class Text;
 }  // namespace engine
 class Car;
+class TextReader;
 
 // The menu scene: the garage carousel with buying and selecting, the mode selection, the settings
 // with the sound switch and the languages, the rate link and the menu's rewarded video.
+//
+// Beyond the fields of its description: a purchase refused for want of coins flashes the price and
+// says how many are missing (`CoinsMissing`); the sound switch shows its state in words and icon
+// as well as in colour (`VoiceOnLook`, `VoiceOffLook`); the desktop's rate link opens the game's
+// project page (`ProjectPageURL`). On the desktop each press of Left or Right moves the garage by
+// one car.
 class MainMenu : public engine::Behaviour {
  public:
   // Garage, set in the scene.
@@ -34,14 +42,18 @@ class MainMenu : public engine::Behaviour {
   engine::Ref<engine::Text> CoinNumberText;
   engine::Ref<engine::Text> MenuBestScore;
   engine::Ref<engine::Text> MenuBestRecord;
+  engine::Ref<TextReader> CoinsMissing;
   // Navigation and settings, set in the scene.
   engine::Ref<engine::GameObject> MenuTransform;
   engine::Ref<engine::GameObject> ModeSelectMenu;
   engine::Ref<engine::GameObject> SettingMenu;
   engine::Ref<engine::Image> VoiceBTN;
+  engine::Ref<engine::GameObject> VoiceOnLook;
+  engine::Ref<engine::GameObject> VoiceOffLook;
   std::vector<engine::Ref<engine::Outline>> LanguageBtns;
   std::string RateURLAndroid;
   std::string RateURLIOS;
+  std::string ProjectPageURL;
 
   // Garage state.
   bool BuyPlayerMenu = false;
@@ -70,6 +82,9 @@ class MainMenu : public engine::Behaviour {
   void VoiceBtn();
   void LanguageBtn(int type);
   void RateUs();
+  /// The page the rate button opens on a platform; empty when the build has none for it, and the
+  /// menu then shows no rate button.
+  const std::string& RateURLOn(engine::RuntimePlatform platform) const;
   void Leaderboard();
   void Achievement();
   void WatchVideo();
@@ -86,9 +101,19 @@ class MainMenu : public engine::Behaviour {
   void LoadTheScene1();
   void LoadTheScene2();
   void ReadSwipe();
+  void StepByKeys();
+  void StepTo(int car);
   void MoveCarousel();
   void BackKey();
   void ApplySound(bool on);
+  int SelectedCar() const;
+  void RefuseForCoins(int missing);
+  void FadeRefusal();
+  void EndRefusal();
 
-  bool scrollByKeys = false;  // the last swipe input came from the "Horizontal" axis
+  int heldDirection = 0;    // the garage key or stick direction held, -1 left, 1 right
+  float nextStepIn = 0.0f;  // seconds until a held key moves one more car
+  float priceFlashLeft = 0.0f;
+  float refusalLeft = 0.0f;  // seconds the coin message stays
+  engine::Vec4 priceColor{1.0f};
 };

@@ -169,14 +169,32 @@ std::shared_ptr<const Bitmap> Sprites::pauseIcon() {
   return s;
 }
 
+namespace {
+// The speaker's box and horn, open to the right, shared by the two sound icons.
+bool InSpeaker(Vec2 p) {
+  static constexpr Vec2 cone[4] = {{-0.75f, -0.25f}, {-0.45f, -0.25f}, {-0.45f, 0.25f}, {-0.75f, 0.25f}};
+  static constexpr Vec2 horn[4] = {{-0.45f, -0.25f}, {0.0f, -0.65f}, {0.0f, 0.65f}, {-0.45f, 0.25f}};
+  return InPolygon(p, cone, 4) || InPolygon(p, horn, 4);
+}
+}  // namespace
+
 std::shared_ptr<const Bitmap> Sprites::soundIcon() {
   static auto s = Paint(128, [](Vec2 p) {
-    static constexpr Vec2 cone[4] = {{-0.75f, -0.25f}, {-0.45f, -0.25f}, {-0.45f, 0.25f}, {-0.75f, 0.25f}};
-    static constexpr Vec2 horn[4] = {{-0.45f, -0.25f}, {0.0f, -0.65f}, {0.0f, 0.65f}, {-0.45f, 0.25f}};
     const float r = glm::length(p);
     const bool wave =
         p.x > 0.1f && std::abs(p.y) < p.x * 1.2f && ((r > 0.30f && r < 0.42f) || (r > 0.58f && r < 0.70f));
-    return InPolygon(p, cone, 4) || InPolygon(p, horn, 4) || wave ? kWhite : kClear;
+    return InSpeaker(p) || wave ? kWhite : kClear;
+  });
+  return s;
+}
+
+std::shared_ptr<const Bitmap> Sprites::soundOffIcon() {
+  static auto s = Paint(128, [](Vec2 p) {
+    // A cross where the waves would be: two strokes through (0.45, 0).
+    const Vec2 d = p - Vec2(0.45f, 0.0f);
+    const bool cross = std::abs(d.x) < 0.3f && std::abs(d.y) < 0.3f &&
+                       (std::abs(d.x - d.y) < 0.09f * 1.414f || std::abs(d.x + d.y) < 0.09f * 1.414f);
+    return InSpeaker(p) || cross ? kWhite : kClear;
   });
   return s;
 }

@@ -25,6 +25,8 @@ class Sprites {
   static std::shared_ptr<const Bitmap> coin();
   static std::shared_ptr<const Bitmap> pauseIcon();
   static std::shared_ptr<const Bitmap> soundIcon();
+  /// The speaker crossed out: sound is off.
+  static std::shared_ptr<const Bitmap> soundOffIcon();
 };
 
 }  // namespace engine

@@ -21,7 +21,8 @@ class Menu {
  public:
   Menu() {
     content::AddEngineSystems(engine_, true);
-    content::RegisterScenes(engine_, {.locationUrl = test::RefusedUrl()});
+    content::RegisterScenes(engine_,
+                            {.locationUrl = test::RefusedUrl(), .projectPageUrl = "https://siren-city.example/"});
     engine_.loadSceneNow(kMenuScene);
     frames(30);
   }

@@ -25,6 +25,7 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -86,8 +87,27 @@ TEST_F(Game, MenuHoldsTheGarageAndItsPanels) {
   for (auto& outline : menu->LanguageBtns) lit += outline && outline->enabled();
   EXPECT_EQ(lit, 1);
   EXPECT_TRUE(menu->VoiceBTN);
-  EXPECT_FALSE(menu->RateURLAndroid.empty());
-  EXPECT_FALSE(menu->RateURLIOS.empty());
+}
+
+// The rate button opens a page the build was given; without one for the platform there is none.
+TEST_F(Game, TheRateButtonIsThereOnlyWithAPageToOpen) {
+  engine.loadSceneNow(1);
+  engine.run(2);
+  EXPECT_EQ(engine.world().findByName("RateButton"), nullptr) << "these tests give no page";
+  ASSERT_NE(engine.world().findByName("VideoButton"), nullptr);
+  const float videoTop =
+      engine.world().findByName("VideoButton")->getComponent<engine::RectTransform>()->worldRect().max().y;
+  content::RegisterScenes(engine,
+                          {.locationUrl = "http://127.0.0.1:9", .projectPageUrl = "https://siren-city.example/"});
+  engine.loadSceneNow(1);
+  engine.run(2);
+  auto* menu = engine.world().findComponent<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->ProjectPageURL, "https://siren-city.example/");
+  ASSERT_NE(engine.world().findByName("RateButton"), nullptr);
+  EXPECT_LT(engine.world().findByName("VideoButton")->getComponent<engine::RectTransform>()->worldRect().max().y,
+            videoTop)
+      << "the buttons below it move down to make room";
 }
 
 TEST_F(Game, BothPlayScenesHoldWhatAGameNeeds) {

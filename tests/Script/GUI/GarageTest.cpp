@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 #include "tests/Script/GUI/MenuScene.h"
@@ -193,30 +194,64 @@ TEST(Garage, AFlingPastEitherEndStopsAtTheFirstOrLastCar) {
   }
 }
 
-TEST(Garage, TheHorizontalKeysScrollWithTheEditorsRules) {
+// The viewed car after a key held for `frames` frames (0: down and up within one frame) from car 1.
+int CarAfterKey(engine::Key key, int frames) {
   MenuScene scene;
   scene.open();
   scene.frame();
-  Input::setKey(engine::Key::Right, true);
-  scene.frames(3);
-  EXPECT_FLOAT_EQ(scene.menu->PlayerControllerPos, -3.0f) << "one unit per frame toward the next car";
-  Input::setKey(engine::Key::Right, false);
-  scene.frame();
-  EXPECT_NEAR(scene.menu->PlayerMenuPos, 1.0f - 2.0f / 60.0f, 1e-5f) << "the glide decays by 2 × frame time";
-  scene.frames(600);
-  EXPECT_LE(std::abs(scene.menu->PlayerMenuPos), 0.02f);
-  int viewed = scene.menu->PlayerSelectNumber;
-  EXPECT_GE(viewed, 2) << "a key tap glides on as in the editor, about thirty units";
-  EXPECT_EQ(scene.menu->PlayerControllerPos, -10.0f * static_cast<float>(viewed));
+  scene.view(1);
+  if (frames == 0) {
+    scene.frame([key] {
+      Input::setKey(key, true);
+      Input::setKey(key, false);
+    });
+  } else {
+    scene.frame([key] { Input::setKey(key, true); });
+    scene.frames(frames - 1);
+    Input::setKey(key, false);
+  }
+  scene.frames(120);
+  EXPECT_EQ(scene.menu->PlayerControllerPos, -10.0f * static_cast<float>(scene.menu->PlayerSelectNumber))
+      << "the carousel rests on a car";
+  return scene.menu->PlayerSelectNumber;
+}
 
-  Input::setKey(engine::Key::Left, true);  // back toward car 0; a finger takes over at once
+TEST(Garage, EachPressOfLeftOrRightMovesOneCarAndAHeldKeyOneMoreEvery035Seconds) {
+  struct Case {
+    engine::Key key;
+    int frames;
+    int car;
+  };
+  const Case cases[] = {
+      {engine::Key::Right, 0, 2},    // a tap shorter than a frame
+      {engine::Key::Right, 3, 2},    // 50 ms
+      {engine::Key::Right, 15, 2},   // 250 ms: still one car
+      {engine::Key::Right, 21, 2},   // 0.35 s: the repeat is not due yet
+      {engine::Key::Right, 22, 3},   // just past 0.35 s
+      {engine::Key::Right, 43, 4},   // two repeats
+      {engine::Key::Right, 120, 4},  // held past the last car: it stops there
+      {engine::Key::Left, 3, 0},    {engine::Key::A, 3, 0}, {engine::Key::D, 3, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CarAfterKey(c.key, c.frames), c.car) << static_cast<int>(c.key) << " held " << c.frames << " frames";
+  }
+}
+
+TEST(Garage, TheGamepadStickStepsLikeAKeyAndAFingerStillSwipes) {
+  MenuScene scene;
+  scene.open();
   scene.frame();
-  EXPECT_FLOAT_EQ(scene.menu->PlayerMenuPos, -1.0f);
-  Input::setKey(engine::Key::Left, false);
-  scene.frame([] { Input::fingerDown(1, {500, 100}); });
-  scene.frame([] { Input::fingerUp(1, {500, 100}); });
-  scene.frames(2);
-  EXPECT_EQ(std::fmod(scene.menu->PlayerControllerPos, 10.0f), 0.0f) << "after a touch the phone's 2-unit snap rules";
+  scene.frame([] { Input::setGamepadAxis(engine::GamepadAxis::LeftX, 0.3f); });
+  scene.frames(60);
+  EXPECT_EQ(scene.menu->PlayerSelectNumber, 0) << "a stick barely moved is no push";
+  scene.frame([] { Input::setGamepadAxis(engine::GamepadAxis::LeftX, 0.9f); });
+  scene.frames(10);
+  Input::setGamepadAxis(engine::GamepadAxis::LeftX, 0.0f);
+  scene.frames(60);
+  EXPECT_EQ(scene.menu->PlayerSelectNumber, 1);
+  scene.frame([] { Input::fingerDown(1, {600, 100}); });
+  scene.frame([] { Input::fingerMove(1, {500, 100}); });
+  EXPECT_FLOAT_EQ(scene.menu->PlayerMenuPos, 4.0f) << "the phone's drag rule";
 }
 
 TEST(Garage, BuyingNeedsThePriceAndWritesCoinsCarAndSelectionInOneCommit) {
@@ -239,6 +274,7 @@ TEST(Garage, BuyingNeedsThePriceAndWritesCoinsCarAndSelectionInOneCommit) {
   EXPECT_EQ(scene.prefs().getInt("car_num_3"), 0);
   EXPECT_TRUE(scene.buyButton->activeSelf());
   EXPECT_TRUE(Events(scene).empty()) << "a refused purchase logs nothing";
+  scene.seconds(2.6);  // past the refusal's message
 
   scene.prefs().setInt("CoinNumber", 300);
   before = commits.size();
@@ -261,6 +297,59 @@ TEST(Garage, BuyingNeedsThePriceAndWritesCoinsCarAndSelectionInOneCommit) {
   EXPECT_EQ(events[0]["params"]["carNumber"], 3);
   scene.seconds(1.0);
   EXPECT_EQ(scene.coins->text(), "0");
+}
+
+// Nothing is stored, but the player sees why: the price flashes and a message gives the shortfall.
+TEST(Garage, BuyingWithoutEnoughCoinsFlashesThePriceAndSaysHowManyAreMissing) {
+  MenuScene scene;
+  scene.prefs().setInt("CoinNumber", 165);
+  scene.prefs().setInt("Language", 3);
+  scene.open();
+  scene.frame();
+  scene.view(2);
+  const Vec4 priceColour = scene.price->color;
+  ASSERT_FALSE(scene.coinsMissing->gameObject().activeSelf());
+  scene.menu->BuyPlayer();
+  ASSERT_TRUE(scene.coinsMissing->gameObject().activeSelf());
+  const std::string& french = Language::Instant->Texts.at(MenuScene::kCoinsMissingText).french;
+  ASSERT_NE(french.find("{0}"), std::string::npos);
+  EXPECT_EQ(scene.coinsMissing->text(),
+            french.substr(0, french.find("{0}")) + "35" + french.substr(french.find("{0}") + 3));
+  std::set<std::vector<float>> shown;
+  for (int i = 0; i < 60; ++i) {
+    scene.frame();
+    shown.insert({scene.price->color.r, scene.price->color.g, scene.price->color.b});
+  }
+  EXPECT_GE(shown.size(), 2u) << "the price flashes";
+  EXPECT_EQ(scene.price->color, priceColour) << "and comes back to its colour";
+  scene.seconds(1.6);
+  EXPECT_FALSE(scene.coinsMissing->gameObject().activeSelf()) << "the message goes after 2.5 s";
+  EXPECT_EQ(scene.prefs().getInt("CoinNumber"), 165);
+  EXPECT_EQ(scene.prefs().getInt("car_num_2"), 0);
+
+  scene.menu->BuyPlayer();
+  scene.view(1);
+  EXPECT_FALSE(scene.coinsMissing->gameObject().activeSelf()) << "the count was for the car that went";
+  EXPECT_EQ(scene.price->color, priceColour);
+}
+
+// Play with a car the player cannot drive on the pedestal: the carousel shows the car that will be
+// played before the mode selection covers it.
+TEST(Garage, PlayGlidesBackToTheSelectedCarBeforeTheModeSelectionOpens) {
+  MenuScene scene;
+  scene.prefs().setInt("car_num_1", 1);
+  scene.prefs().setInt("PlayerSelect", 1);
+  scene.open();
+  scene.frame();
+  scene.view(4);
+  ASSERT_TRUE(scene.buyButton->activeSelf());
+  scene.menu->GoTOModeSelect();
+  scene.seconds(0.4);
+  EXPECT_EQ(scene.menu->PlayerSelectNumber, 1);
+  EXPECT_EQ(scene.menu->PlayerControllerPos, -10.0f);
+  EXPECT_NEAR(scene.models[0]->parent()->position().x, -10.0f, 1.0f) << "most of the way back as the panel opens";
+  EXPECT_TRUE(scene.modeSelect->activeSelf());
+  EXPECT_EQ(scene.prefs().getInt("PlayerSelect"), 1);
 }
 
 TEST(Garage, AnOwnedCarThatIsNotSelectedShowsOnlyTheSelectButton) {

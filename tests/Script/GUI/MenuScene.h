@@ -1,6 +1,7 @@
 #pragma once
-// The menu scene built by hand: a garage of five cars ten units apart, the two panels with their
-// animators, the sound button, twelve language outlines, the analytics manager and the text table.
+// The menu scene built by hand: a garage of five cars ten units apart with its coin message, the two
+// panels with their animators, the sound button with its two looks, twelve language outlines, the
+// analytics manager and the text table.
 #include <array>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ namespace test {
 
 class MenuScene {
  public:
+  static constexpr int kCoinsMissingText = 54;  // "coins_missing" in assets/texts.json
   static constexpr int kCars = 5;
   static constexpr int kSpace = 10;
   static constexpr std::array<int, kCars> kPrices{0, 100, 200, 300, 400};
@@ -110,9 +112,11 @@ class MenuScene {
   engine::GameObject* buyButton = nullptr;
   engine::Text *name = nullptr, *price = nullptr, *speed = nullptr, *power = nullptr;
   engine::Text *coins = nullptr, *bestScore = nullptr, *bestTime = nullptr, *label = nullptr;
+  engine::Text* coinsMissing = nullptr;
   engine::GameObject *backdrop = nullptr, *modeSelect = nullptr, *settings = nullptr;
   engine::Animator *backdropAnimator = nullptr, *modeSelectAnimator = nullptr;
   engine::Image* voice = nullptr;
+  engine::GameObject *soundOnLook = nullptr, *soundOffLook = nullptr;
   std::array<engine::Outline*, 12> outlines{};
 
  private:
@@ -162,6 +166,12 @@ class MenuScene {
     m.MenuBestRecord = bestTime = &text(w, "best time");
     m.PlayerSelected = selectButton = &w.create("select");
     m.PlayersBuyBTN = buyButton = &w.create("buy");
+    coinsMissing = &text(w, "coins missing");
+    TextReader& reader = coinsMissing->gameObject().addComponent<TextReader>();
+    reader.textCode = kCoinsMissingText;
+    reader.myText = coinsMissing;
+    coinsMissing->gameObject().setActive(false);
+    m.CoinsMissing = &reader;
   }
 
   void buildPanels(engine::World& w) {
@@ -177,12 +187,15 @@ class MenuScene {
     m.SettingMenu = settings = &w.create("settings");
     for (engine::GameObject* panel : {backdrop, modeSelect, settings}) panel->setActive(false);
     m.VoiceBTN = voice = &w.create("sound").addComponent<engine::Image>();
+    m.VoiceOnLook = soundOnLook = &w.create("sound on icon and caption");
+    m.VoiceOffLook = soundOffLook = &w.create("sound off icon and caption");
     for (size_t i = 0; i < outlines.size(); ++i) {
       outlines[i] = &w.create("language button").addComponent<engine::Outline>();
       m.LanguageBtns.emplace_back(outlines[i]);
     }
     m.RateURLAndroid = "https://store.example/android";
     m.RateURLIOS = "https://store.example/ios";
+    m.ProjectPageURL = "https://siren-city.example/";
   }
 };
 

@@ -129,21 +129,29 @@ TEST(MenuSettings, TheSoundSwitchMutesEverythingAndStaysOffIntoTheNextRun) {
     first.open();
     EXPECT_EQ(AudioListener::volume(), 1.0f);
     EXPECT_EQ(first.voice->color, kOpaque);
+    EXPECT_TRUE(first.soundOnLook->activeSelf());
+    EXPECT_FALSE(first.soundOffLook->activeSelf());
     first.frame();
     first.menu->VoiceBtn();
     EXPECT_EQ(first.prefs().getFloat("GameVolume"), 0.0f);
     EXPECT_EQ(AudioListener::volume(), 0.0f);
     EXPECT_EQ(first.voice->color, kHalf);
+    EXPECT_FALSE(first.soundOnLook->activeSelf()) << "the caption and icon say the sound is off";
+    EXPECT_TRUE(first.soundOffLook->activeSelf());
   }
   MenuScene next(engine::SqlitePreferenceStore::Open(store / "prefs.db"));
   next.open();
   EXPECT_EQ(AudioListener::volume(), 0.0f) << "applied when the menu object is created";
   EXPECT_EQ(next.voice->color, kHalf);
+  EXPECT_TRUE(next.soundOffLook->activeSelf());
+  EXPECT_FALSE(next.soundOnLook->activeSelf());
   next.frame();
   next.menu->VoiceBtn();
   EXPECT_EQ(next.prefs().getFloat("GameVolume"), 1.0f);
   EXPECT_EQ(AudioListener::volume(), 1.0f);
   EXPECT_EQ(next.voice->color, kOpaque);
+  EXPECT_TRUE(next.soundOnLook->activeSelf());
+  EXPECT_FALSE(next.soundOffLook->activeSelf());
 }
 
 TEST(MenuSettings, AnythingButExactlyOneIsSoundOff) {
@@ -206,15 +214,23 @@ TEST(MenuSettings, AStoredLanguageOutsideTheTwelveMarksNoButtonAndLeavesTheLabel
   }
 }
 
-TEST(MenuSettings, RateOpensTheStorePageAndTheVideoButtonLogsItsEvent) {
+// Each platform opens its own page; the desktop opens the project page, and a build with no page
+// for its platform opens nothing.
+TEST(MenuSettings, RateOpensThePlatformsPageAndTheVideoButtonLogsItsEvent) {
   MenuScene scene;
   scene.open();
   scene.frame();
+  using engine::RuntimePlatform;
+  EXPECT_EQ(scene.menu->RateURLOn(RuntimePlatform::Android), "https://store.example/android");
+  EXPECT_EQ(scene.menu->RateURLOn(RuntimePlatform::IPhone), "https://store.example/ios");
+  EXPECT_EQ(scene.menu->RateURLOn(RuntimePlatform::Desktop), "https://siren-city.example/");
   std::vector<std::string> opened;
   engine::Application::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
   scene.menu->RateUs();
+  scene.menu->ProjectPageURL.clear();
+  scene.menu->RateUs();
   engine::Application::setUrlOpener(nullptr);
-  EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/ios"}) << "the desktop is not Android";
+  EXPECT_EQ(opened, std::vector<std::string>{"https://siren-city.example/"}) << "this is the desktop";
 
   scene.menu->Leaderboard();
   scene.menu->Achievement();
