@@ -66,16 +66,17 @@ void AdCard::build() {
   engine::World& world = engine::Engine::current().world();
   GameObject& canvas = ui::Canvas(world, "AdCard", kCardOrder);
   world.keepAcrossLoads(canvas);
-  ui::AddImage(ui::Fill(canvas, "Cover"), {0.02f, 0.03f, 0.07f, 0.97f});
+  // Opaque, cover and card alike: an ad hides the game under it.
+  ui::AddImage(ui::Fill(canvas, "Cover"), {0.02f, 0.03f, 0.07f, 1.0f});
   GameObject& card = ui::Element(canvas, "Card", {.size = {900, 560}});
-  ui::AddPanel(card, ui::kPanelLight);
+  ui::AddPanel(card, Vec4(engine::Vec3(ui::kPanelLight), 1.0f));
   heading_ = &Line(card, "Advertisement", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {30, -20}, .size = {300, 30}},
                    20, ui::kMuted);
   heading_->alignment = engine::TextAnchor::MiddleLeft;
   carName_ = &Line(card, "CarName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -60}, .size = {800, 80}},
                    64, ui::kAmber);
   paint_ = &DrawCar(ui::Element(card, "Car", {.position = {0, 10}, .size = {300, 130}}));
-  reward_ = &Line(card, "Reward", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 120}, .size = {800, 40}},
+  reward_ = &Line(card, "Reward", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 118}, .size = {800, 44}},
                   30, ui::kWhite);
   countdown_ = &Line(card, "Countdown",
                      {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {400, 40}}, 26, ui::kMuted);
@@ -84,7 +85,7 @@ void AdCard::build() {
   ui::AddButton(close, ui::kSirenRed, -1, 0, [] {
     if (auto* service = engine::Engine::current().system<engine::LocalAdService>()) service->close();
   });
-  closeCaption_ = &Line(close, "Caption", {.size = {190, 50}}, 28, ui::kWhite);
+  closeCaption_ = &Line(close, "CloseCaption", {.size = {190, 50}}, 28, ui::kWhite);
   closeButton_ = &close;
   root_ = &canvas;
 }

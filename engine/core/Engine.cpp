@@ -119,6 +119,9 @@ void Engine::frame(float realDelta) {
   time_.unscaledTime += realDelta;
   for (auto& s : systems_) s->unscaledFrame(realDelta);
   if (suspended_) {
+    // A scene asked for in the frame an ad covered the game is the one the ad shows over: the
+    // player sees the card over where they were going, not over where they were.
+    applyPendingScene();
     suspendedFrame();
     return;
   }

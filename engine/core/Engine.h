@@ -103,8 +103,9 @@ class Engine {
   void run(int count, float delta = 1.0f / 60.0f);
 
   /// While suspended (an ad covers the game, as on a phone) a frame advances only the unscaled
-  /// clock and the layers' unscaled and drawing phases: no script, scheduled call, routine, physics
-  /// step or scene load runs. The time scale is left as it is.
+  /// clock and the layers' unscaled and drawing phases: no script, scheduled call, routine or
+  /// physics step runs. A scene load already asked for is carried out (the new scene is built but
+  /// starts only when the suspension ends). The time scale is left as it is.
   void setSuspended(bool suspended) { suspended_ = suspended; }
   bool suspended() const { return suspended_; }
 

@@ -16,6 +16,11 @@ struct Ticker : engine::Behaviour {
   void Call() { ++calls; }
 };
 
+struct Starter : engine::Behaviour {
+  static inline int starts = 0;
+  void OnStart() override { ++starts; }
+};
+
 struct Layer : engine::System {
   int unscaled = 0, frames = 0, draws = 0;
   float lastDrawDelta = -1.0f;
@@ -29,9 +34,12 @@ struct Layer : engine::System {
 
 TEST(Suspend, OnlyUnscaledTimeAndDrawingRunThenTheGameGoesOnWithoutCatchingUp) {
   Engine engine;
-  engine.registerScene(1, [](engine::World& w) { w.create("menu"); });
+  engine.registerScene(1, [](engine::World& w) { w.create("menu").addComponent<Starter>(); });
   Layer& layer = engine.addSystem(std::make_unique<Layer>());
-  Ticker& ticker = engine.world().create("ticker").addComponent<Ticker>();
+  engine::GameObject& kept = engine.world().create("ticker");
+  engine.world().keepAcrossLoads(kept);
+  Ticker& ticker = kept.addComponent<Ticker>();
+  Starter::starts = 0;
   engine.run(60);
   int frames = ticker.frames, steps = ticker.steps, calls = ticker.calls;
   double gameTime = engine.time().frameTime, unscaled = engine.time().unscaledTime;
@@ -48,7 +56,10 @@ TEST(Suspend, OnlyUnscaledTimeAndDrawingRunThenTheGameGoesOnWithoutCatchingUp) {
   EXPECT_EQ(engine::Time::delta(), 0.0f);
   EXPECT_NEAR(engine.time().unscaledTime - unscaled, 2.0, 1e-4);
   EXPECT_EQ(engine::Time::scale(), 1.0f);
-  EXPECT_EQ(engine.currentScene(), -1) << "a scene load waits for the game to go on";
+  // The load asked for as the ad came up is made, so the ad covers the scene the player goes to;
+  // that scene's scripts start once the game goes on.
+  EXPECT_EQ(engine.currentScene(), 1);
+  EXPECT_EQ(Starter::starts, 0);
   EXPECT_EQ(layer.unscaled, 180);
   EXPECT_EQ(layer.frames, 60);
   EXPECT_EQ(layer.draws, 180);
@@ -58,7 +69,7 @@ TEST(Suspend, OnlyUnscaledTimeAndDrawingRunThenTheGameGoesOnWithoutCatchingUp) {
   engine.frame(1.0f / 60.0f);
   EXPECT_NEAR(engine.time().frameTime - gameTime, 1.0 / 60.0, 1e-6);
   EXPECT_LE(engine.time().physicsSteps - physicsSteps, 1u) << "the suspended time is not made up for";
-  EXPECT_EQ(engine.currentScene(), 1);
+  EXPECT_EQ(Starter::starts, 1);
 }
 
 }  // namespace
