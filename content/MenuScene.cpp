@@ -111,7 +111,7 @@ void AddCarSettings(engine::World& world, MainMenu& menu) {
 engine::Text& Stat(GameObject& parent, const std::string& name, int caption, const ui::Place& at, int size = 30) {
   GameObject& box = ui::Element(parent, name, at);
   GameObject& label =
-      ui::Element(box, name + "Caption", {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {at.size.x, 26}});
+      ui::Element(box, name + "Caption", {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {at.size.x, 28}});
   ui::AddLocalized(label, caption, 18, ui::kMuted);
   GameObject& figure =
       ui::Element(box, name + "Figure", {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .size = {at.size.x, 40}});
@@ -143,7 +143,7 @@ void AddCarPanel(GameObject& canvas, MainMenu& menu) {
                                   {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {560, 170}});
   ui::AddPanel(panel, ui::kPanel);
   GameObject& garage = ui::Element(panel, "GarageCaption",
-                                   {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {300, 24}});
+                                   {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -6}, .size = {300, 26}});
   ui::AddLocalized(garage, kTextGarage, 18, ui::kMuted);
   GameObject& name =
       ui::Element(panel, "CarName", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {400, 50}});
@@ -157,8 +157,8 @@ void AddCarPanel(GameObject& canvas, MainMenu& menu) {
       ui::Element(panel, "BuyButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 22}, .size = {200, 64}});
   ui::AddButton(buy, ui::kGreen, -1, 0, Call<&MainMenu::BuyPlayer>(menu));
   GameObject& buyCaption =
-      ui::Element(buy, "BuyCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {190, 28}});
-  ui::AddLocalized(buyCaption, kTextBuy, 24, ui::kWhite);
+      ui::Element(buy, "BuyCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -3}, .size = {190, 30}});
+  ui::AddLocalized(buyCaption, kTextBuy, 22, ui::kWhite);
   GameObject& price =
       ui::Element(buy, "Price", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {14, 4}, .size = {120, 30}});
   menu.PlayersPrice = &ui::AddFigure(price, "0", 24, ui::kAmber);
@@ -248,7 +248,7 @@ void AddModeCard(GameObject& parent, MainMenu& menu, int type, float x) {
   GameObject& title =
       ui::Element(card, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -30}, .size = {360, 50}});
   ui::AddLocalized(title, hunt ? kTextSearchAndDestroy : kTextSurvival, 36, ui::kWhite);
-  GameObject& about = ui::Element(card, "About", {.position = {0, -30}, .size = {360, 40}});
+  GameObject& about = ui::Element(card, "About", {.position = {0, -30}, .size = {360, 60}});
   ui::AddLocalized(about, hunt ? kTextSearchAndDestroyAbout : kTextSurvivalAbout, 15, ui::kWhite);
 }
 

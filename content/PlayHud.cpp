@@ -77,7 +77,7 @@ void AddScoreBox(GameObject& play, GamePlay& controller, int gameType) {
       ui::Element(play, "ScoreBox", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {220, 84}});
   ui::AddPanel(box, ui::kPanel);
   GameObject& caption = ui::Element(box, "ScoreCaption",
-                                    {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {200, 26}});
+                                    {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -3}, .size = {200, 28}});
   ui::AddLocalized(caption, gameType == 1 ? kTextTime : kTextScore, 18, ui::kMuted);
   GameObject& score =
       ui::Element(box, "ScoreText", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {200, 50}});
@@ -136,7 +136,7 @@ GameObject& Banner(GameObject& play, const std::string& name, int title, int hin
       ui::Element(play, name, {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -104}, .size = {460, 70}});
   ui::AddPanel(banner, colour * Vec4(1, 1, 1, 0.85f));
   GameObject& head =
-      ui::Element(banner, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {440, 34}});
+      ui::Element(banner, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -2}, .size = {440, 38}});
   ui::AddLocalized(head, title, 26, ui::kWhite);
   GameObject& line =
       ui::Element(banner, "Hint", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {440, 26}});
@@ -148,7 +148,7 @@ GameObject& Banner(GameObject& play, const std::string& name, int title, int hin
 }
 
 void AddMessages(GameObject& play, GamePlay& controller) {
-  GameObject& start = ui::Element(play, "StartText", {.position = {0, 90}, .size = {400, 110}});
+  GameObject& start = ui::Element(play, "StartText", {.position = {0, 90}, .size = {400, 120}});
   ui::AddLocalized(start, kTextStart, 84, ui::kAmber);
   // It clears itself a moment after the controller shows it.
   start.addComponent<TimedObjectDestructor>().timeOut = kStartTextSeconds;
@@ -184,7 +184,7 @@ GameObject& Panel(GameObject& canvas, const std::string& name, int title, Vec2 s
   GameObject& panel = ui::Element(cover, name + "Panel", {.size = size});
   ui::AddPanel(panel, ui::kPanel);
   GameObject& head = ui::Element(
-      panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {size.x - 40, 60}});
+      panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -16}, .size = {size.x - 40, 68}});
   ui::AddLocalized(head, title, 48, ui::kAmber);
   cover.setActive(false);
   return panel;
@@ -208,14 +208,14 @@ void AddPauseMenu(GameObject& canvas, MenuManager& menu) {
 void AddGameOverMenu(GameObject& canvas, MenuManager& menu, int gameType) {
   GameObject& panel = Panel(canvas, "GameOverMenu", kTextGameOver, {560, 560});
   GameObject& caption = ui::Element(panel, "ResultCaption",
-                                    {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -92}, .size = {400, 30}});
+                                    {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -90}, .size = {400, 34}});
   ui::AddLocalized(caption, gameType == 1 ? kTextTime : kTextScore, 22, ui::kMuted);
   GameObject& result = ui::Element(panel, "OverTimeRecord",
                                    {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -122}, .size = {400, 70}});
   menu.OverTimeRecord = &ui::AddFigure(result, "0", 64, ui::kWhite);
   menu.OverTimeRecord->setEnabled(false);
   GameObject& record = ui::Element(panel, "NewRecord",
-                                   {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -196}, .size = {400, 36}});
+                                   {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -194}, .size = {400, 42}});
   menu.NewRecord = &ui::AddLocalized(record, kTextNewRecord, 30, ui::kAmber);
   menu.NewRecord->setEnabled(false);
   MedalRow over = Medals(panel, "OverMedals",

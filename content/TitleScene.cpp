@@ -50,7 +50,7 @@ void AddTitleCard(engine::World& world) {
   ui::AddFigure(title, "SIREN CITY", 96, ui::kWhite);
   engine::GameObject& underline = ui::Element(canvas, "Underline", {.position = {0, 0}, .size = {420, 8}});
   ui::AddImage(underline, ui::kAmber);
-  engine::GameObject& loading = ui::Element(canvas, "Loading", {.position = {0, -200}, .size = {400, 40}});
+  engine::GameObject& loading = ui::Element(canvas, "Loading", {.position = {0, -200}, .size = {400, 44}});
   ui::AddLocalized(loading, kTextLoading, 28, ui::kMuted);
 }
 

@@ -34,6 +34,8 @@ class UiSystem : public System {
   /// The topmost enabled raycast target whose rectangle holds the screen point, or nullptr.
   Graphic* raycast(Vec2 screen) const;
 
+  /// The canvases that are switched on, in drawing order.
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
   /// Every canvas's quads in drawing order: canvases by sort order, elements parent first, children
   /// in order, an outline before its graphic.
   const std::vector<UiQuad>& buildQuads();

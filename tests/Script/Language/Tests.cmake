@@ -1,6 +1,5 @@
 list(APPEND SIREN_SCRIPT_TESTS
   ${CMAKE_CURRENT_SOURCE_DIR}/Language/DetectionTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/Language/TextFitTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Language/TextReaderTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Language/TextTableTest.cpp
 )

@@ -1,0 +1,156 @@
+#include "tests/content/Screens.h"
+
+#include "Script/Ad/AdManager.h"
+#include "Script/GUI/MainMenu.h"
+#include "Script/GUI/MenuManager.h"
+#include "Script/Manager/GamePlay.h"
+#include "content/Scenes.h"
+#include "content/Systems.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/LocalAdService.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace test {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kMenuScene = 1;
+constexpr int kSearchAndDestroy = 0;
+constexpr int kSurvival = 1;
+
+// The messages a game shows in its first seconds, all at once, so that none is left unchecked
+// for having come and gone before a test looks.
+void ShowGameMessages(GamePlay& game, int gameType) {
+  for (auto* message : {&game.StartText, &game.ShootingTutorial,
+                        gameType == kSurvival ? &game.SurvivalText : &game.SearchAndDestroyText}) {
+    if (*message) (*message)->setActive(true);
+  }
+}
+
+MenuManager& InGameMenu(GameScreens& screens) { return *screens.engine().world().findComponent<MenuManager>(); }
+
+void GameOver(GameScreens& screens, int gameType, int level) {
+  screens.openPlay(gameType);
+  GamePlay::Level = level;
+  MenuManager& menu = InGameMenu(screens);
+  menu.GameOver();
+  if (menu.NewRecord) menu.NewRecord->setEnabled(true);
+}
+
+}  // namespace
+
+const std::vector<GameScreens::Screen>& GameScreens::All() {
+  static const std::vector<Screen> screens = {
+      {"title", [](GameScreens&) {}},
+      {"menu", [](GameScreens& s) { s.openMenu(); }},
+      {"garage, a purchase refused",
+       [](GameScreens& s) {
+         s.openMenu();
+         MainMenu& menu = *s.engine().world().findComponent<MainMenu>();
+         menu.PlayerControllerPos = -static_cast<float>(menu.CharacterSpace);  // car 1, not owned
+         s.frames(60);
+         menu.BuyPlayer();
+         s.frames(1);
+       }},
+      {"mode selection",
+       [](GameScreens& s) {
+         s.openMenu();
+         s.engine().world().findComponent<MainMenu>()->GoTOModeSelect();
+         s.frames(40);
+       }},
+      {"settings",
+       [](GameScreens& s) {
+         s.openMenu();
+         s.engine().world().findComponent<MainMenu>()->SettingOpen();
+         s.frames(40);
+       }},
+      {"search and destroy", [](GameScreens& s) { s.openPlay(kSearchAndDestroy); }},
+      {"survival", [](GameScreens& s) { s.openPlay(kSurvival); }},
+      {"pause",
+       [](GameScreens& s) {
+         s.openPlay(kSurvival);
+         InGameMenu(s).Pause();
+       }},
+      {"game over", [](GameScreens& s) { GameOver(s, kSurvival, 3); }},
+      {"game over with stars", [](GameScreens& s) { GameOver(s, kSearchAndDestroy, 7); }},
+      {"game over with a medal", [](GameScreens& s) { GameOver(s, kSearchAndDestroy, 11); }},
+      {"interstitial over the menu",
+       [](GameScreens& s) {
+         s.openMenu();
+         s.showCard(false);
+       }},
+      {"rewarded video",
+       [](GameScreens& s) {
+         s.openMenu();
+         s.showCard(true);
+       }},
+  };
+  return screens;
+}
+
+GameScreens::GameScreens() {
+  engine::Input::reset();
+  engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+  engine_.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{}));
+  content::AddEngineSystems(engine_, true);
+  // With a project page, so the menu shows its rate button too.
+  content::RegisterScenes(engine_,
+                          {.locationUrl = "http://127.0.0.1:9", .projectPageUrl = "https://siren-city.example/"});
+  engine_.prefs().setInt("LanguageSet", 1);  // no location lookup
+  engine_.loadSceneNow(0);
+  frames(10);  // the ad service initialises and loads both placements
+}
+
+GameScreens::~GameScreens() {
+  engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+  engine::Input::reset();
+}
+
+void GameScreens::frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    engine::Input::beginFrame(kFrame);
+    engine_.frame(kFrame);
+  }
+}
+
+void GameScreens::resize(int width, int height) {
+  engine::Screen::setSize(width, height);
+  frames(1);
+}
+
+void GameScreens::tap(const engine::GameObject& element) {
+  const engine::Vec2 at = element.getComponent<engine::RectTransform>()->worldRect().center();
+  engine::Input::beginFrame(kFrame);
+  engine::Input::fingerDown(1, at);
+  engine_.frame(kFrame);
+  engine::Input::beginFrame(kFrame);
+  engine::Input::fingerUp(1, at);
+  engine_.frame(kFrame);
+}
+
+const std::vector<engine::Canvas*>& GameScreens::canvases() const { return engine::UiSystem::current()->canvases(); }
+
+void GameScreens::openMenu() {
+  engine_.loadSceneNow(kMenuScene);
+  frames(5);
+}
+
+void GameScreens::openPlay(int gameType) {
+  engine_.prefs().setInt("GameType", gameType);
+  engine_.loadSceneNow(gameType == kSurvival ? 3 : 2);
+  frames(90);  // past the mode's set-up at 1 s
+  ShowGameMessages(*engine_.world().findComponent<GamePlay>(), gameType);
+}
+
+void GameScreens::showCard(bool rewarded) {
+  AdManager& ads = *AdManager::Instant;
+  auto* service = engine_.system<engine::LocalAdService>();
+  service->show(rewarded ? ads.RewardedPlacement() : ads.InterstitialPlacement(), ads);
+  frames(2);
+}
+
+}  // namespace test
