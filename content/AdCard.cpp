@@ -114,8 +114,10 @@ void AdCard::unscaledFrame(float) {
     if (root_ && root_->activeSelf()) root_->setActive(false);
     return;
   }
+  // A card coming up, the very first one (whose canvas is made now) included.
+  const bool coming = !root_ || !root_->activeSelf();
   if (!root_) build();
-  if (!root_->activeSelf()) {
+  if (coming) {
     // Each card promotes the next car of the garage.
     const auto& cars = GameTuning().garage;
     if (!cars.empty()) {

@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/LocalAdService.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -94,6 +95,7 @@ Vec4 Over(Vec4 colour) { return colour * colour.a; }
 
 struct Pictures : ::testing::Test {
   std::unique_ptr<engine::Window> window;
+  glm::ivec2 windowSize{kWidth, kHeight};  // what the frames must measure
   std::unique_ptr<engine::Engine> engine;
   std::vector<engine::InputEvent> pending;
 
@@ -208,8 +210,8 @@ struct Pictures : ::testing::Test {
     Shot shot;
     shot.rgba = engine::readFramePixels(shot.width, shot.height);
     window->swap();
-    EXPECT_EQ(shot.width, kWidth);
-    EXPECT_EQ(shot.height, kHeight);
+    EXPECT_EQ(shot.width, windowSize.x);
+    EXPECT_EQ(shot.height, windowSize.y);
     if (shot.rgba.empty()) return shot;
     EXPECT_GT(shot.colours(), 40u) << name << " looks blank";
     if (!name.empty()) save(name, shot);
@@ -330,6 +332,9 @@ TEST_F(Pictures, ModeSelectionSettingsAndTheRewardedVideo) {
   runSeconds(2.0f);
   Shot card = shoot("rewarded-video");
   EXPECT_GT(card.share(rectOf("Card"), content::ui::kPanelLight, 0.06f), 0.3f);
+  // Nothing of the menu shows through the cover beside the card.
+  const Rect beside{{0, 0}, {rectOf("Card").min.x - 4, static_cast<float>(kHeight)}};
+  EXPECT_GT(card.share(beside, {0.02f, 0.03f, 0.07f, 1.0f}, 0.01f), 0.995f);
   runSeconds(4.0f);
   tap("CloseButton");
   runSeconds(0.5f);
@@ -424,6 +429,42 @@ TEST_F(Pictures, ASearchAndDestroyGameOverWithABronzeMedal) {
   EXPECT_TRUE(menu->OverBronzeImage->enabled());
   Shot over = shoot("game-over-medal");
   EXPECT_GT(over.share(rectOf("GameOverMenuPanel"), content::ui::kPanel, 0.06f), 0.3f);
+}
+
+// F11 on and off again in a window smaller than the reference: the frame is drawn for the window
+// the game is in each time, so the panel's title is on screen and the panel sits in the middle.
+TEST_F(Pictures, TheGameOverPanelHoldsThroughFullScreenAndBack) {
+  window.reset();
+  window = engine::Window::open({1000, 560, false, "Siren City pictures"});
+  ASSERT_TRUE(window);
+  start();
+  run(5);
+  engine->prefs().setInt("GameType", 1);
+  engine->loadScene(3);
+  run(2);
+  engine->world().findComponent<MenuManager>()->GameOver();
+  run(5);
+  auto check = [&](const std::string& name) {
+    windowSize = {engine::Screen::width(), engine::Screen::height()};
+    Shot over = shoot(name);
+    const Rect panel = rectOf("GameOverMenuPanel");
+    EXPECT_NEAR(panel.center().x, windowSize.x / 2.0f, 1.0f) << name;
+    EXPECT_NEAR(panel.center().y, windowSize.y / 2.0f, 1.0f) << name;
+    EXPECT_GT(over.share(panel, content::ui::kPanel, 0.06f), 0.3f) << name;
+    const engine::Transform& inPanel = find("GameOverMenuPanel").transform();
+    const Rect title = inPanel.child(0).gameObject().getComponent<engine::RectTransform>()->worldRect();
+    ASSERT_EQ(inPanel.child(0).gameObject().name(), "Title");
+    EXPECT_GT(over.share(title, content::ui::kAmber, 0.2f), 0.02f) << name << ": the title is drawn";
+  };
+  window->setFullscreen(true);
+  run(10);
+  EXPECT_NE(engine::Screen::width(), 1000);
+  check("game-over-full-screen");
+  window->setFullscreen(false);
+  run(10);
+  EXPECT_EQ(engine::Screen::width(), 1000);
+  EXPECT_EQ(engine::Screen::height(), 560);
+  check("game-over-after-full-screen");
 }
 
 TEST_F(Pictures, SkidLeavesMarksWhereTheCarSkidded) {

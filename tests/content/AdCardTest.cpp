@@ -7,9 +7,11 @@
 #include "Script/GUI/MainMenu.h"
 #include "Script/GUI/MenuManager.h"
 #include "content/AdCard.h"
+#include "content/Tuning.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/content/Screens.h"
 
 namespace {
@@ -72,6 +74,23 @@ TEST(AdCard, AnInterstitialCoversTheMenuThePlayerIsGoingToAndHidesItWhole) {
     GameObject* element = Find(card.root(), part);
     ASSERT_NE(element, nullptr) << part;
     EXPECT_EQ(element->getComponent<engine::Image>()->color.a, 1.0f) << part << " lets the screen under it show";
+  }
+}
+
+// Every card promotes a car of the garage by name, the first of the run as well.
+TEST(AdCard, EachCardNamesTheNextCarOfTheGarage) {
+  test::GameScreens screens;
+  screens.openMenu();
+  Card card(screens);
+  const auto& garage = content::GameTuning().garage;
+  ASSERT_GE(garage.size(), 2u);
+  for (size_t shown = 0; shown < 2; ++shown) {
+    screens.showCard(true);
+    GameObject* name = Find(card.root(), "CarName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getComponent<engine::Text>()->text(), garage[shown].name) << "card " << shown;
+    card.close();
+    screens.frames(10);  // the placement loads again
   }
 }
 
