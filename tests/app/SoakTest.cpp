@@ -50,7 +50,7 @@ class Soak : public testing::TestWithParam<const char*> {
 };
 
 TEST_P(Soak, RunsWithoutReportsAndWithBoundedObjectsAndMemory) {
-  test::FakeOpener opener;  // the rate button must not start a browser
+  test::FakeOpener opener;  // would hear the rate button start a browser
   test::TempDir dir;
   const std::string mode = GetParam();
   const std::string seed = mode == "sd" ? "11" : "12";
@@ -72,9 +72,10 @@ TEST_P(Soak, RunsWithoutReportsAndWithBoundedObjectsAndMemory) {
   std::set<std::string> pressed;
   for (const auto& [name, count] : monkey["presses"].items()) pressed.insert(name);
   for (const char* button : {"PauseButton", "ResumeButton", "RestartButton", "MainMenuButton", "PlayButton",
-                             "SettingsButton", "CloseButton", "BackButton", "VideoButton"}) {
+                             "SettingsButton", "CloseButton", "BackButton", "VideoButton", "RateButton"}) {
     EXPECT_TRUE(pressed.contains(button)) << button << " never pressed: " << monkey;
   }
+  EXPECT_TRUE(opener.calls(0).empty()) << "a headless run opens no web page";
   EXPECT_GT(monkey["gestures"].value("swipe", 0), 0) << monkey;
 
   // The progress the run stored reads back.
