@@ -6,6 +6,7 @@
 
 #include "Script/GUI/MainMenu.h"
 #include "Script/GUI/MenuManager.h"
+#include "Script/SceneIndex.h"
 #include "content/AdCard.h"
 #include "content/Tuning.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +19,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kMenuScene = 1;
 constexpr int kSurvival = 1;
 
 GameObject* Find(const GameObject& root, const std::string& name) {
@@ -68,7 +68,7 @@ void LeaveAGameForAnInterstitial(test::GameScreens& screens) {
 TEST(AdCard, AnInterstitialCoversTheMenuThePlayerIsGoingToAndHidesItWhole) {
   test::GameScreens screens;
   LeaveAGameForAnInterstitial(screens);
-  EXPECT_EQ(screens.engine().currentScene(), kMenuScene) << "not the frozen game-over panel";
+  EXPECT_EQ(screens.engine().currentScene(), kSceneMenu) << "not the frozen game-over panel";
   Card card(screens);
   for (const char* part : {"Cover", "Card"}) {
     GameObject* element = Find(card.root(), part);

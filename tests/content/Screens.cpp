@@ -4,6 +4,7 @@
 #include "Script/GUI/MainMenu.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/SceneIndex.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "engine/platform/Input.h"
@@ -18,7 +19,6 @@ namespace test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMenuScene = 1;
 constexpr int kSearchAndDestroy = 0;
 constexpr int kSurvival = 1;
 
@@ -101,7 +101,7 @@ GameScreens::GameScreens() {
   content::RegisterScenes(engine_,
                           {.locationUrl = "http://127.0.0.1:9", .projectPageUrl = "https://siren-city.example/"});
   engine_.prefs().setInt("LanguageSet", 1);  // no location lookup
-  engine_.loadSceneNow(0);
+  engine_.loadSceneNow(kSceneStartup);
   frames(10);  // the ad service initialises and loads both placements
 }
 
@@ -135,13 +135,13 @@ void GameScreens::tap(const engine::GameObject& element) {
 const std::vector<engine::Canvas*>& GameScreens::canvases() const { return engine::UiSystem::current()->canvases(); }
 
 void GameScreens::openMenu() {
-  engine_.loadSceneNow(kMenuScene);
+  engine_.loadSceneNow(kSceneMenu);
   frames(5);
 }
 
 void GameScreens::openPlay(int gameType) {
   engine_.prefs().setInt("GameType", gameType);
-  engine_.loadSceneNow(gameType == kSurvival ? 3 : 2);
+  engine_.loadSceneNow(gameType == kSurvival ? kSceneSurvival : kSceneSearchAndDestroy);
   frames(90);  // past the mode's set-up at 1 s
   ShowGameMessages(*engine_.world().findComponent<GamePlay>(), gameType);
 }
