@@ -437,6 +437,7 @@ TEST_F(Pictures, TheGameOverPanelHoldsThroughFullScreenAndBack) {
   window.reset();
   window = engine::Window::open({1000, 560, false, "Siren City pictures"});
   ASSERT_TRUE(window);
+  window->setLiveInput(false);
   start();
   run(5);
   engine->prefs().setInt("GameType", 1);
