@@ -16,15 +16,16 @@ namespace {
 
 float Positive(float v, float fallback) { return std::isfinite(v) && v > 0.0f ? v : fallback; }
 
-/// The nearest solid thing below the wheel, leaving out its own body and what its layer ignores.
+/// The nearest static ground below the wheel that its layer meets. Moving bodies are left out: a
+/// car meets another car with its body, and a tyre standing on that body (its ray ending on the
+/// other's roof, or starting inside it while the two are pressed together) would lift the car on top.
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-  WheelRay(const btVector3& from, const btVector3& to, const Body& own, uint32_t layers)
-      : ClosestRayResultCallback(from, to), own_(&own), layers_(layers) {}
+  WheelRay(const btVector3& from, const btVector3& to, uint32_t layers)
+      : ClosestRayResultCallback(from, to), layers_(layers) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Body* b = detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return b && b != own_ && b->kind != detail::BodyKind::Trigger && ((layers_ >> b->layer) & 1u);
+    return b && b->kind == detail::BodyKind::Static && ((layers_ >> b->layer) & 1u);
   }
-  const Body* own_;
   uint32_t layers_;
 };
 
@@ -69,7 +70,7 @@ void PhysicsWorld::Impl::simulateWheels(float dt) {
       btVector3 mount = ToBt(w->transform().position());
       float reach = w->suspensionDistance_ + w->radius_;
       btVector3 to = mount - up * reach;
-      WheelRay ray(mount, to, *b, matrix[b->layer]);
+      WheelRay ray(mount, to, matrix[b->layer]);
       world.rayTest(mount, to, ray);
       if (!ray.hasHit()) {
         w->grounded_ = false;

@@ -59,6 +59,23 @@ TEST_F(Wheels, HardYawKnockSpinsTheCarInsteadOfSticking) {
   EXPECT_LT(std::abs(body->angularVelocity().y), 0.1f) << "and the spin dies down";
 }
 
+// Cars meet with their bodies; a tyre that stood on another car's body would lift its car onto it.
+// A floating slab under the front wheels, below the car's own box, stands in for a low car: the
+// wheels' rays pass it and the car keeps standing level on the ground.
+TEST_F(Wheels, TyresNeverStandOnAnotherBody) {
+  const float settled = body->position().y;
+  for (float top : {0.25f, 0.4f}) {
+    SCOPED_TRACE(testing::Message() << "the other body's top at " << top);
+    engine::RigidBody& other = s.crate("other car", {0, top - 0.1f, 2.0f}, {3, 0.2f, 2}, 1500.0f);
+    other.setUseGravity(false);
+    s.steps(50);
+    EXPECT_NEAR(body->position().y, settled, 0.01f);
+    EXPECT_NEAR(wheels[0]->wheelCenter().y, wheels[2]->wheelCenter().y, 0.01f) << "front and rear both on the ground";
+    EXPECT_LT(other.speed(), 0.01f) << "and the tyres did not push the other body";
+    s.engine.world().destroy(other.gameObject());
+  }
+}
+
 TEST_F(Wheels, SwitchedOffWheelsGiveNoSupport) {
   for (WheelCollider* w : wheels) w->setEnabled(false);
   drive(1000.0f, 0.0f);
