@@ -20,7 +20,7 @@ inline constexpr int kWreckLayer = 14;
 /// Bullets never touch the player's own car or each other; debris touches only the city; the target
 /// finder meets only police and enemy cars, the armour only the player's car; wrecks lie in the city
 /// and in the way of the player and its bullets, while police, enemy and traffic cars drive through
-/// them instead of piling up behind burnt-out cars.
+/// them instead of piling up behind burnt-out cars, and wrecks pass through each other.
 void SetCollisionMatrix(engine::PhysicsWorld& world);
 
 }  // namespace content

@@ -256,6 +256,7 @@ void PhysicsWorld::Impl::configure(Body& body) {
   o.updateInertiaTensor();
   o.setDamping(r.linearDamping(), r.angularDamping());
   o.setAngularFactor(btVector3(r.lockX_ ? 0 : 1, r.lockY_ ? 0 : 1, r.lockZ_ ? 0 : 1));
+  o.setLinearFactor(btVector3(r.holdX_ ? 0 : 1, r.holdY_ ? 0 : 1, r.holdZ_ ? 0 : 1));
   o.setFlags(BT_DISABLE_WORLD_GRAVITY);
   o.setGravity(r.useGravity() && body.simulated ? ToBt(gravity) : btVector3(0, 0, 0));
   // Small fast bodies (bullets) are swept along their path so they cannot skip through a car.

@@ -99,6 +99,13 @@ void RigidBody::setRotationLocks(bool x, bool y, bool z) {
   if (body_) body_->object->setAngularFactor(btVector3(x ? 0 : 1, y ? 0 : 1, z ? 0 : 1));
 }
 
+void RigidBody::setPositionLocks(bool x, bool y, bool z) {
+  holdX_ = x;
+  holdY_ = y;
+  holdZ_ = z;
+  if (body_) body_->object->setLinearFactor(btVector3(x ? 0 : 1, y ? 0 : 1, z ? 0 : 1));
+}
+
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force: force_ += force; break;

@@ -61,6 +61,9 @@ class RigidBody : public Component {
   float angularDamping() const { return angularDamping_; }
   /// Locks rotation about the world axes.
   void setRotationLocks(bool x, bool y, bool z);
+  /// Locks movement along the world axes: forces and contacts no longer move the body that way, and
+  /// only a velocity set along a locked axis still does.
+  void setPositionLocks(bool x, bool y, bool z);
 
   /// Force and Acceleration last exactly the next physics step, then are cleared.
   void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
@@ -91,6 +94,7 @@ class RigidBody : public Component {
   bool useGravity_ = true;
   bool kinematic_ = false;
   bool lockX_ = false, lockY_ = false, lockZ_ = false;
+  bool holdX_ = false, holdY_ = false, holdZ_ = false;  // the position locks
 };
 
 }  // namespace engine
