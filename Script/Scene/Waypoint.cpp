@@ -3,10 +3,25 @@
 #include "Script/AI/NpcCar.h"
 #include "Script/Tags.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 
 namespace {
 constexpr float kOutOfSight = 35.0f;
 constexpr float kRemeasureEvery = 1.5f;
+// The stretch of lane a new car needs free: longer than any car, so no car on the point can hold
+// both ends of it; at the height of every car's body.
+constexpr float kClearAlongLane = 5.0f;
+constexpr float kBodyHeight = 0.8f;
+
+// Another car standing on the spawn point: a car created inside it would be pushed out on top.
+bool Taken(const engine::Transform& spawn) {
+  const engine::Vec3 along = spawn.forward() * kClearAlongLane;
+  const engine::Vec3 middle = spawn.position() + engine::kUp * kBodyHeight;
+  engine::RaycastHit hit;
+  // Both ways, since a ray that starts inside a car does not see it.
+  return engine::Physics::Raycast(middle - along, along, hit, 2.0f * kClearAlongLane) ||
+         engine::Physics::Raycast(middle + along, -along, hit, 2.0f * kClearAlongLane);
+}
 }  // namespace
 
 engine::Transform* Waypoint::Target(int index) const {
@@ -53,8 +68,8 @@ engine::Routine Waypoint::GenerateCar(int num) {
   // A slot without a start point or a route without templates has nothing to place.
   engine::Ref<engine::Transform> spawn = SpawnPointFor(num);
   if (!spawn || CarsPrefabs.empty()) co_return;
-  // A player who is gone meanwhile keeps the replacement waiting.
-  while (!_player || engine::Distance(_player->position(), spawn->position()) < kOutOfSight) {
+  // A player who is gone meanwhile keeps the replacement waiting, and so does a car on the point.
+  while (!_player || engine::Distance(_player->position(), spawn->position()) < kOutOfSight || Taken(*spawn)) {
     co_await engine::WaitSeconds{kRemeasureEvery};
     if (!spawn) co_return;
   }

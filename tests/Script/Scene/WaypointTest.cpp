@@ -2,6 +2,8 @@
 
 #include "Script/AI/NpcCar.h"
 #include "Script/Scene/Waypoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "tests/support/ScriptWorld.h"
 
 namespace {
@@ -109,6 +111,30 @@ TEST_F(WaypointTest, TwoEmptySlotsAreRefilledLowestIndexFirst) {
   EXPECT_EQ(made, (std::vector<Vec3>{point(0)}));
   world.runSeconds(10.05 - engine::Time::now());  // the next check
   EXPECT_EQ(made, (std::vector<Vec3>{point(0), point(2)}));
+}
+
+// A car made inside another would be pushed out on top of it, so a car standing on the spawn point
+// (on it, or reaching over it from along the lane) keeps the replacement waiting like the player.
+TEST_F(WaypointTest, WaitsWhileAnotherCarStandsOnTheSpawnPoint) {
+  for (float behind : {0.0f, 4.0f}) {
+    SCOPED_TRACE(testing::Message() << "the other car's middle " << behind << " behind the point");
+    slots({1});  // spawns on point 0, at the origin, facing along +x
+    engine::GameObject& other = engine::Objects::Create("other car");
+    other.transform().setPosition(point(0) - route->Targets[0]->forward() * behind);
+    other.transform().setRotation(route->Targets[0]->rotation());
+    other.addComponent<engine::RigidBody>().setUseGravity(false);
+    auto& hull = other.addComponent<engine::BoxCollider>();
+    hull.setSize({1.9f, 1.4f, 4.4f});
+    hull.setCenter({0.0f, 0.7f, 0.0f});
+    emptySlot(0);
+    world.runSeconds(4.6);  // the check at 2 and the re-measures at 3.5
+    EXPECT_FALSE(route->CurrentCars[0]);
+    engine::Objects::Destroy(other);
+    world.runSeconds(1.5);
+    EXPECT_TRUE(route->CurrentCars[0]) << "made once the point is free";
+    route->CurrentCars.clear();
+    route->StartPoint.clear();
+  }
 }
 
 TEST_F(WaypointTest, AMissingPlayerKeepsAReplacementWaitingAndStopsChecks) {
