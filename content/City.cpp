@@ -65,6 +65,10 @@ engine::GameObject& BuildCity(engine::World& world, const CityLayout& layout) {
   AddDrawing(root, "Buildings", BuildingMesh(layout), engine::Material::create(engine::Vec4(1.0f), WindowTexture()),
              true);
   AddDrawing(root, "Harbour", WaterMesh(layout), engine::Material::create(), false);
+  // One piece, not tiles: a few large quads, which cost next to nothing where they are out of view.
+  world.create("Sea", &root.transform())
+      .addComponent<engine::MeshRenderer>(SeaMesh(layout), engine::Material::create())
+      .setCastShadows(false);
   AddColliders(root, layout);
   return root;
 }

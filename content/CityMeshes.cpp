@@ -30,6 +30,8 @@ constexpr Vec4 kRampColour{0.78f, 0.55f, 0.18f, 1.0f};
 constexpr Vec4 kRailing{0.72f, 0.74f, 0.78f, 1.0f};
 constexpr Vec4 kTrunk{0.36f, 0.25f, 0.16f, 1.0f};
 constexpr Vec4 kWater{0.1f, 0.26f, 0.4f, 1.0f};
+constexpr Vec4 kSeaWall{0.58f, 0.55f, 0.5f, 1.0f};
+constexpr float kSeaReach = 1500.0f;  // past the far end of every camera's view: the sea to the horizon
 constexpr std::array<Vec4, kBuildingColours> kFacades = {{
     {0.86f, 0.78f, 0.64f, 1.0f},  // sandstone
     {0.7f, 0.38f, 0.3f, 1.0f},    // brick
@@ -209,6 +211,7 @@ engine::MeshPtr GroundMesh(const CityLayout& layout) {
   for (const Box& q : layout.quays)
     Solid(out, {q.center.x, (q.center.y - q.size.y * 0.5f + kQuayTop) * 0.5f, q.center.z},
           {q.size.x, kQuayTop - (q.center.y - q.size.y * 0.5f), q.size.z}, kQuayStone);
+  for (const Box& w : layout.seaWall) Solid(out, w.center, w.size, kSeaWall);
   for (const Box& r : layout.roads) Flat(out, r, kRoadY, kAsphalt);
   for (const Box& s : layout.sidewalks) AddSidewalk(out, s);
   for (const Box& p : layout.parks) Flat(out, p, kParkY, kGrass);
@@ -234,6 +237,23 @@ engine::MeshPtr BuildingMesh(const CityLayout& layout) {
 engine::MeshPtr WaterMesh(const CityLayout& layout) {
   engine::MeshBuilder out;
   for (const Box& w : layout.water) Flat(out, w, w.center.y, kWater);
+  return out.build();
+}
+
+engine::MeshPtr SeaMesh(const CityLayout& layout) {
+  const Box& map = layout.bounds;
+  const float halfX = 0.5f * map.size.x, halfZ = 0.5f * map.size.z;
+  const float y = kWaterLevel;
+  engine::MeshBuilder out;
+  // Four strips round the map: north and south the whole width, west and east between them.
+  for (float side : {-1.0f, 1.0f}) {
+    Flat(out,
+         {{map.center.x, y, map.center.z + side * (halfZ + 0.5f * kSeaReach)},
+          {map.size.x + 2.0f * kSeaReach, 0.0f, kSeaReach}},
+         y, kWater);
+    Flat(out, {{map.center.x + side * (halfX + 0.5f * kSeaReach), y, map.center.z}, {kSeaReach, 0.0f, map.size.z}}, y,
+         kWater);
+  }
   return out.build();
 }
 

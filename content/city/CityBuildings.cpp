@@ -9,6 +9,7 @@ namespace content::detail {
 namespace {
 
 constexpr float kTrunkSize = 1.0f;
+constexpr int kBuildingTiers = 9;
 constexpr float kRampWidth = 10.0f;
 constexpr float kRampLength = 14.0f;
 constexpr float kRampHeight = 2.5f;
@@ -23,17 +24,45 @@ unsigned CellHash(int column, int row) {
 
 bool IsBuilding(const CityMap& map, int c, int r) { return map.kind(c, r) == Cell::Building; }
 
-/// True when a cell along this side of the rectangle looks out onto something other than a building.
+/// A building stands flush against another building, and against the map's edge: the outer ring
+/// stands on the sea wall, with no strip of pavement behind it.
+bool Flush(const CityMap& map, int c, int r) {
+  const bool offTheMap = c < 0 || c >= map.columns || r < 0 || r >= map.rows;
+  return offTheMap || IsBuilding(map, c, r);
+}
+
+/// True when a cell along this side of the rectangle looks out onto something it stands back from.
 bool SideIsOpen(const CityMap& map, const CellRect& cells, int direction) {
   const int dc = kStepColumn[direction], dr = kStepRow[direction];
   for (int r = cells.r0; r <= cells.r1; ++r) {
     for (int c = cells.c0; c <= cells.c1; ++c) {
       const int nc = c + dc, nr = r + dr;
       const bool outside = nc < cells.c0 || nc > cells.c1 || nr < cells.r0 || nr > cells.r1;
-      if (outside && !IsBuilding(map, nc, nr)) return true;
+      if (outside && !Flush(map, nc, nr)) return true;
     }
   }
   return false;
+}
+
+/// A building cell where its block turns round the corner of a street: buildings on two sides at
+/// right angles, open ground on the diagonal between them. Merged into a longer rectangle, it would
+/// leave one side of that rectangle half against buildings and half against the street, and setting
+/// the whole side back would open a gap through the block; standing alone, it fills the corner.
+bool InsideCorner(const CityMap& map, int c, int r) {
+  for (int d = 0; d < 4; ++d) {
+    const int e = (d + 1) % 4;
+    if (Flush(map, c + kStepColumn[d], r + kStepRow[d]) && Flush(map, c + kStepColumn[e], r + kStepRow[e]) &&
+        !Flush(map, c + kStepColumn[d] + kStepColumn[e], r + kStepRow[d] + kStepRow[e])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// The merge key of a building cell: `key` for most, one of its own for an inside corner.
+int BuildingKey(const CityMap& map, int c, int r, int key) {
+  if (!IsBuilding(map, c, r)) return -1;
+  return InsideCorner(map, c, r) ? kBuildingTiers + 1 + r * map.columns + c : key;
 }
 
 /// A rectangle of building cells, set back from every side that faces a street, park or quay.
@@ -49,7 +78,7 @@ Rect Footprint(const CityMap& map, const CellRect& cells) {
 int Tier(const CityMap& map, int c, int r) { return BuildingTier(map.at(c, r), c, r); }
 
 void AddBuildings(const CityMap& map, CityLayout& layout) {
-  auto lot = [&](int c, int r) { return IsBuilding(map, c, r) ? Tier(map, c, r) : -1; };
+  auto lot = [&](int c, int r) { return BuildingKey(map, c, r, Tier(map, c, r)); };
   for (const CellRect& cells : MergeCells(map.columns, map.rows, lot)) {
     const float height = kStoreyHeight * static_cast<float>(Tier(map, cells.c0, cells.r0));
     const int colour = static_cast<int>(CellHash(cells.c0, cells.r0) % static_cast<unsigned>(kBuildingColours));
@@ -60,7 +89,7 @@ void AddBuildings(const CityMap& map, CityLayout& layout) {
 /// One box per rectangle of a block, as tall as its tallest lot: cars never climb above the low roofs,
 /// and the static city stays a few broadphase entries.
 void AddBlockColliders(const CityMap& map, CityLayout& layout) {
-  auto block = [&](int c, int r) { return IsBuilding(map, c, r) ? 0 : -1; };
+  auto block = [&](int c, int r) { return BuildingKey(map, c, r, 0); };
   for (const CellRect& cells : MergeCells(map.columns, map.rows, block)) {
     int tallest = 1;
     for (int r = cells.r0; r <= cells.r1; ++r) {
@@ -115,7 +144,27 @@ void AddRamps(const CityMap& map, CityLayout& layout) {
   }
 }
 
+/// Whether the `count` cells from (c, r) in steps of (dc, dr) are all buildings.
+bool AllBuilt(const CityMap& map, int c, int r, int dc, int dr, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!IsBuilding(map, c + i * dc, r + i * dr)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void BuildPlayArea(const CityMap& map, CityLayout& layout) {
+  Rect area = WorldRect(map, {0, 0, map.columns - 1, map.rows - 1});
+  // A side built up all along is a wall of buildings standing flush on the sea wall, their inner
+  // faces a sidewalk's width into the cells.
+  const float ring = kCellSize - kSidewalkWidth;
+  if (AllBuilt(map, 0, 0, 1, 0, map.columns)) area.maxZ -= ring;
+  if (AllBuilt(map, 0, map.rows - 1, 1, 0, map.columns)) area.minZ += ring;
+  if (AllBuilt(map, 0, 0, 0, 1, map.rows)) area.minX += ring;
+  if (AllBuilt(map, map.columns - 1, 0, 0, 1, map.rows)) area.maxX -= ring;
+  layout.playArea = FlatBox(area);
+}
 
 void BuildBuildings(const CityMap& map, CityLayout& layout) {
   AddBuildings(map, layout);

@@ -10,6 +10,8 @@ constexpr float kSlabBottom = kWaterLevel - 3.0f;  // deep enough that the quay 
 constexpr float kDeckThickness = 1.0f;
 constexpr float kRailingHeight = 1.0f;
 constexpr float kRailingThickness = 0.4f;
+constexpr float kSeaWallHeight = 1.2f;  // above the ground: stops a car, and lets the camera see over
+constexpr float kSeaWallThickness = 1.0f;
 constexpr float kDashLength = 4.0f;
 constexpr float kDashWidth = 0.3f;
 constexpr float kStopLineWidth = 0.6f;
@@ -74,6 +76,31 @@ void AddRailings(const CityMap& map, CityLayout& layout) {
   }
 }
 
+/// The sea wall round the whole map, just outside its edge, in one piece per cell so that each piece
+/// stays with the static ground around it. It closes the city: whatever a push does at the edge, a car
+/// stays on the map (or falls into the harbour inside it).
+void AddSeaWall(const CityMap& map, CityLayout& layout) {
+  const Rect all = WorldRect(map, {0, 0, map.columns - 1, map.rows - 1});
+  const float t = kSeaWallThickness;
+  auto piece = [&](Rect rect) {
+    layout.seaWall.push_back(SolidBox(rect, kSlabBottom, kSeaWallHeight));
+    layout.colliders.push_back(layout.seaWall.back());
+  };
+  for (int c = 0; c < map.columns; ++c) {
+    const Rect cell = WorldRect(map, {c, 0, c, 0});
+    piece({cell.minX, all.maxZ, cell.maxX, all.maxZ + t});
+    piece({cell.minX, all.minZ - t, cell.maxX, all.minZ});
+  }
+  for (int r = 0; r < map.rows; ++r) {
+    Rect cell = WorldRect(map, {0, r, 0, r});
+    // The first and last pieces reach round the corners.
+    if (r == 0) cell.maxZ += t;
+    if (r == map.rows - 1) cell.minZ -= t;
+    piece({all.minX - t, cell.minZ, all.minX, cell.maxZ});
+    piece({all.maxX, cell.minZ, all.maxX + t, cell.maxZ});
+  }
+}
+
 void AddCentreDashes(const CityMap& map, int c, int r, CityLayout& layout) {
   const bool eastWest = map.isRoad(c - 1, r) || map.isRoad(c + 1, r);
   const bool northSouth = map.isRoad(c, r - 1) || map.isRoad(c, r + 1);
@@ -118,6 +145,7 @@ void BuildGround(const CityMap& map, CityLayout& layout) {
   AddSurfaces(map, layout);
   AddSlabs(map, layout);
   AddRailings(map, layout);
+  AddSeaWall(map, layout);
   AddMarkings(map, layout);
 }
 

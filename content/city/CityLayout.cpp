@@ -8,6 +8,7 @@ namespace content {
 CityLayout BuildCityLayout(const CityMap& map) {
   CityLayout layout;
   layout.bounds = detail::FlatBox(detail::WorldRect(map, {0, 0, map.columns - 1, map.rows - 1}));
+  detail::BuildPlayArea(map, layout);
   detail::BuildGround(map, layout);
   detail::BuildBuildings(map, layout);
   detail::BuildParkFeatures(map, layout);

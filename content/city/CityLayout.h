@@ -78,7 +78,8 @@ struct WalkableMesh {
 };
 
 struct CityLayout {
-  Box bounds;  ///< the whole map at ground level
+  Box bounds;    ///< the whole map at ground level
+  Box playArea;  ///< inside the city's boundary: everywhere the player's car can go
 
   // What the renderer draws.
   std::vector<Building> buildings;
@@ -87,12 +88,13 @@ struct CityLayout {
   std::vector<Box> parks;      ///< grass
   std::vector<Box> water;      ///< the water surface at kWaterLevel
   std::vector<Box> quays;      ///< land slabs from below the water up to y = 0: their sides are the quay walls
+  std::vector<Box> seaWall;    ///< round the map, just outside its edge; the sea lies beyond
   std::vector<Marking> markings;
   std::vector<Ramp> ramps;
   std::vector<Tree> trees;
 
   // What the physics makes static: land slabs, one box per building block, bridge railings, tree
-  // trunks and the walls around the map edge. Ramps are wedges and come from `ramps`.
+  // trunks and the sea wall. Ramps are wedges and come from `ramps`.
   std::vector<Box> colliders;
 
   WalkableMesh walkable;

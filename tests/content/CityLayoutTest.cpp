@@ -238,7 +238,11 @@ TEST(CityLayout, BuildingsVaryAndMergeIntoFewerColliders) {
   for (const content::Building& b : city.buildings) heights.insert(b.box.size.y), colours.insert(b.colour);
   EXPECT_GE(heights.size(), 5u);
   EXPECT_EQ(colours.size(), static_cast<size_t>(content::kBuildingColours));
-  EXPECT_LT(city.colliders.size(), city.buildings.size() / 2);
+  // The colliders of the blocks, as tall as a storey at least and wider than a tree trunk.
+  const auto blocks = std::count_if(city.colliders.begin(), city.colliders.end(), [](const Box& c) {
+    return std::abs(c.center.y - 0.5f * c.size.y) < 0.01f && c.size.y >= content::kStoreyHeight && c.size.x > 2.0f;
+  });
+  EXPECT_LT(static_cast<size_t>(blocks), city.buildings.size() / 2);
   // Every building stands inside a collider as tall as it.
   for (const content::Building& b : city.buildings) {
     EXPECT_TRUE(std::any_of(city.colliders.begin(), city.colliders.end(),

@@ -5,8 +5,11 @@
 
 namespace content::detail {
 
-/// Road, sidewalk, park and water surfaces, land slabs, bridge decks and railings, road markings.
+/// Road, sidewalk, park and water surfaces, land slabs, bridge decks and railings, the sea wall, road
+/// markings.
 void BuildGround(const CityMap& map, CityLayout& layout);
+/// The play area: the map less the row of buildings along each edge that is built up all along.
+void BuildPlayArea(const CityMap& map, CityLayout& layout);
 /// Buildings by lot and one collider per block part.
 void BuildBuildings(const CityMap& map, CityLayout& layout);
 /// Park trees with their trunk colliders, and the ramps.
