@@ -1,6 +1,8 @@
-// Police and player spawn points on the road centre lines, and parked cars at the kerbs. All stand on
-// straight stretches at least one cell from a junction, clear of the traffic lanes' turns.
+// Police spawn points on the road centre lines, the player's at a kerb away from the water, and
+// parked cars at the kerbs. All stand on straight stretches at least one cell from a
+// junction, clear of the traffic lanes' turns.
 #include <algorithm>
+#include <cmath>
 
 #include "content/city/detail/CityGrid.h"
 #include "content/city/detail/CityParts.h"
@@ -10,6 +12,7 @@ namespace content::detail {
 namespace {
 
 constexpr float kParkedFromKerb = 1.4f;
+constexpr int kQuayClearance = 2;     // cells of land between a player's start and the nearest water
 constexpr unsigned kParkedEvery = 4;  // about one kerb in this many gets a parked car
 
 struct Straight {
@@ -56,6 +59,24 @@ void PickSpawns(const CityMap& map, const std::vector<engine::Vec2>& targets, st
   }
 }
 
+/// Whether water (a quay's edge, or the sea past the map's edge) lies within `cells` of the cell.
+bool NearWater(const CityMap& map, int c, int r, int cells) {
+  for (int dr = -cells; dr <= cells; ++dr) {
+    for (int dc = -cells; dc <= cells; ++dc) {
+      if (map.kind(c + dc, r + dr) == Cell::Water) return true;
+    }
+  }
+  return false;
+}
+
+/// The player starts at the right-hand kerb, where a car parks: oncoming traffic passes well clear
+/// on its left and traffic going its way keeps the lane beside it.
+Placement AtTheKerb(const Placement& centre) {
+  const float yaw = centre.yaw * engine::kDeg2Rad;
+  const engine::Vec3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
+  return {centre.position + right * (0.5f * kCellSize - kParkedFromKerb), centre.yaw};
+}
+
 std::vector<engine::Vec2> Grid(std::initializer_list<float> steps) {
   std::vector<engine::Vec2> points;
   for (float v : steps) {
@@ -73,9 +94,19 @@ unsigned KerbHash(int c, int r, int side) {
   return h;
 }
 
-/// Parked cars stand by the buildings, in the kerb half of the lane, nose the way that lane drives.
+bool HoldsPlayerSpawn(const CityMap& map, const Straight& cell, const CityLayout& layout) {
+  const engine::Vec3 centre = CellCenter(map, cell.c, cell.r);
+  return std::any_of(layout.playerSpawns.begin(), layout.playerSpawns.end(), [&](const Placement& spawn) {
+    return std::abs(spawn.position.x - centre.x) < 0.5f * kCellSize &&
+           std::abs(spawn.position.z - centre.z) < 0.5f * kCellSize;
+  });
+}
+
+/// Parked cars stand by the buildings, in the kerb half of the lane, nose the way that lane drives;
+/// none stands beside the player's start, where it would block the first turn.
 void AddParkedCars(const CityMap& map, const std::vector<Straight>& straights, CityLayout& layout) {
   for (const Straight& cell : straights) {
+    if (HoldsPlayerSpawn(map, cell, layout)) continue;
     for (int side = 0; side < 4; ++side) {
       const bool across = cell.eastWest ? side % 2 == 0 : side % 2 == 1;
       if (!across || map.kind(cell.c + kStepColumn[side], cell.r + kStepRow[side]) != Cell::Building ||
@@ -96,8 +127,11 @@ void BuildSpawns(const CityMap& map, CityLayout& layout) {
   const std::vector<Straight> straights = Straights(map);
   std::vector<Straight> free = straights;
   PickSpawns(map, Grid({-0.75f, -0.25f, 0.25f, 0.75f}), free, layout.policeSpawns);
+  // A fair start: well away from the quays, so the first turn cannot run the car into the water.
+  std::erase_if(free, [&](const Straight& cell) { return NearWater(map, cell.c, cell.r, kQuayClearance); });
   PickSpawns(map, {{-0.4f, 0.4f}, {0.4f, 0.4f}, {0.4f, -0.4f}, {-0.4f, -0.4f}, {0.0f, 0.15f}, {0.0f, -0.6f}}, free,
              layout.playerSpawns);
+  for (Placement& spawn : layout.playerSpawns) spawn = AtTheKerb(spawn);
   AddParkedCars(map, straights, layout);
 }
 

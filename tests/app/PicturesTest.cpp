@@ -384,9 +384,13 @@ TEST_F(Pictures, SurvivalAtLevelThreeWithTheHelicopterThenPauseAndGameOver) {
   startInMenu();
   enterGame("SurvivalButton");
   key(Key::Space, true);
-  // Up and down the long avenue, so the police have to chase.
+  // Up and down the long street the car starts on, so the police have to chase.
+  GamePlay* game = nullptr;
+  for (int i = 0; i < 10 && !(game && game->player); ++i, frame()) game = engine->world().findComponent<GamePlay>();
+  ASSERT_TRUE(game && game->player);
+  const Vec2 along{game->player->forward().x, game->player->forward().z};
   for (int i = 0; i < 60 * 60 && GamePlay::Level < 3 && !GamePlay::GameEnd; ++i) {
-    if (i % 240 == 0) steer({0, (i / 240) % 2 == 0 ? 1.0f : -1.0f});
+    if (i % 240 == 0) steer((i / 240) % 2 == 0 ? along : -along);
     frame();
   }
   runSeconds(3.0f);

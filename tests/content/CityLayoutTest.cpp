@@ -216,6 +216,33 @@ TEST(CityLayout, SpawnPointsAreOnRoadsAndSpreadOverTheCity) {
   EXPECT_GT(farthest, 200.0f);
 }
 
+float DistanceXZ(const Box& box, Vec3 p) {
+  const float dx = std::max(0.0f, std::abs(p.x - box.center.x) - 0.5f * box.size.x);
+  const float dz = std::max(0.0f, std::abs(p.z - box.center.z) - 0.5f * box.size.z);
+  return std::hypot(dx, dz);
+}
+
+// A fair start: nose along the road at its right-hand kerb, so oncoming traffic passes well clear on
+// the left; two cells of land at least from any water, so the first turn cannot run into the canal;
+// and nothing parked in the way.
+TEST(CityLayout, PlayerSpawnsGiveAFairStart) {
+  const CityLayout& city = City();
+  for (const Placement& p : city.playerSpawns) {
+    SCOPED_TRACE(testing::Message() << "spawn at " << p.position.x << ", " << p.position.z << " facing " << p.yaw);
+    EXPECT_TRUE(OnRoad(city, p.position));
+    ASSERT_NEAR(std::remainder(p.yaw, 90.0f), 0.0f, 0.01f) << "along a street of the grid";
+    const Vec3 right = engine::AngleAxis(p.yaw, engine::kUp) * engine::kRight;
+    const float across = std::abs(right.x) > 0.5f ? p.position.x * right.x : p.position.z * right.z;
+    const float fromCentreLine = std::remainder(across - 0.5f * content::kCellSize, content::kCellSize);
+    EXPECT_GE(fromCentreLine, content::kLaneOffset) << "right of the lane's middle";
+    EXPECT_LE(fromCentreLine, 0.5f * content::kCellSize - kCarHalfWidth) << "and on the road";
+    for (const Box& water : city.water) EXPECT_GE(DistanceXZ(water, p.position), 2.0f * content::kCellSize);
+    // Nothing parked beside the car either way it may turn first.
+    for (const Placement& parked : city.parkedCars)
+      EXPECT_GE(engine::Distance(parked.position, p.position), 0.5f * content::kCellSize);
+  }
+}
+
 TEST(CityLayout, EnemyRoutesCrossTheWholeCity) {
   const CityLayout& city = City();
   for (const auto& route : city.enemyRoutes) {
