@@ -3,7 +3,9 @@
 // heap allocations per frame of steady play, and drawing a play-scene frame under a display.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -16,6 +18,7 @@
 #include "content/Systems.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/ChaseWatch.h"
 
 namespace {
 
@@ -83,6 +86,43 @@ BENCHMARK(BM_BotGame)
     ->ArgsProduct({{bench::kSearchAndDestroy, bench::kSurvival}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
+    ->Iterations(1);
+
+// The contact checks' long form: bot games of seeds 1 to 5, three minutes or until the game is over,
+// watched after every physics step for a car riding on or sunk into another for more than half a
+// second, and for the player's car outside the play area. What was seen goes to stderr.
+constexpr double kWatchedSeconds = 180.0;
+constexpr int kWatchedSeeds = 5;
+
+void BM_ChaseContacts(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    int mounts = 0, outOfArea = 0;
+    double longest = 0.0, survived = 0.0;
+    for (int seed = 1; seed <= kWatchedSeeds; ++seed) {
+      bench::GameRun game({.mode = mode, .seed = static_cast<uint64_t>(seed), .keepPlayerAlive = false});
+      auto& watch = game.engine().addSystem(std::make_unique<test::ChaseWatch>(game.layout().playArea));
+      game.play(kWatchedSeconds);
+      const test::ChaseFaults& faults = watch.faults();
+      mounts += faults.mounts;
+      outOfArea += faults.outOfArea;
+      longest = std::max(longest, static_cast<double>(faults.longestMount));
+      survived += faults.secondsWatched;
+      std::fprintf(stderr, "%s seed %d: %d mounts, %d out of the area, longest %.2f s, watched %.0f s\n",
+                   mode == bench::kSurvival ? "Survival" : "Search and Destroy", seed, faults.mounts, faults.outOfArea,
+                   faults.longestMount, faults.secondsWatched);
+      for (const std::string& note : faults.notes) std::fprintf(stderr, "  %s\n", note.c_str());
+    }
+    state.counters["mounts"] = mounts;
+    state.counters["out_of_area"] = outOfArea;
+    state.counters["longest_mount_s"] = longest;
+    state.counters["mean_seconds_watched"] = survived / kWatchedSeeds;
+  }
+}
+BENCHMARK(BM_ChaseContacts)
+    ->Arg(bench::kSearchAndDestroy)
+    ->Arg(bench::kSurvival)
+    ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
 // Heap allocations per frame in steady play: the last five minutes of a fifteen-minute bot game,

@@ -16,6 +16,7 @@
 #include "content/SceneParts.h"
 #include "content/Systems.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/platform/ThreadPool.h"
@@ -25,14 +26,22 @@ namespace bench {
 
 namespace {
 
-// After the physics layer has reported the step's contacts, the player's car is whole again.
+constexpr float kSinking = -1.0f;  // below the ground, on the way down to the -5 that ends a game
+
+// After the physics layer has reported the step's contacts, the player's car is whole again; pushed
+// into the water, it is back at its start before it sinks deep enough to count as lost.
 class KeepPlayerAlive : public engine::System {
  public:
   void physicsStep(float) override {
     if (!game_) game_ = engine::Engine::current().world().findComponent<GamePlay>();
     if (!game_ || !game_->player) return;
-    if (Car* car = game_->player->gameObject().getComponent<Car>(); car && car->MaxHealth > 0.0f) {
-      car->Health = car->MaxHealth;
+    Car* car = game_->player->gameObject().getComponent<Car>();
+    if (!car || car->MaxHealth <= 0.0f) return;
+    car->Health = car->MaxHealth;
+    if (game_->player->position().y < kSinking && !game_->playerSpawnPos.empty() && game_->playerSpawnPos[0]) {
+      const engine::Transform& start = *game_->playerSpawnPos[0];
+      game_->player->setPositionAndRotation(start.position(), start.rotation());
+      if (car->m_Rigidbody) car->m_Rigidbody->setVelocity(engine::Vec3(0.0f));
     }
   }
   void sceneUnloaded() override { game_ = {}; }
@@ -60,7 +69,7 @@ content::CityLayout CityWithTraffic(int factor) {
 }
 
 GameRun::GameRun(const GameSettings& settings)
-    : layout_(CityWithTraffic(settings.trafficFactor)), engine_(std::make_unique<engine::Engine>(1)) {
+    : layout_(CityWithTraffic(settings.trafficFactor)), engine_(std::make_unique<engine::Engine>(settings.seed)) {
   const NavMeshFrom from = settings.navMesh;
   engine::NavMeshSystem::setShippedDirectory(from == NavMeshFrom::kShipped ? engine::Assets::bakedDirectory()
                                                                            : std::filesystem::path());

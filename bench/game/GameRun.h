@@ -1,6 +1,6 @@
 #pragma once
 // A headless game as the binary plays it with --bot, for the benchmarks: the same layers in the
-// same order, with the player's car kept whole so a game reaches the high levels.
+// same order, with the player's car kept whole (and out of the water) so a game reaches the high levels.
 #include <filesystem>
 #include <memory>
 
@@ -23,6 +23,7 @@ enum class NavMeshFrom {
 struct GameSettings {
   int mode = kSurvival;
   int trafficFactor = 1;  // cars per traffic slot of the city's routes
+  uint64_t seed = 1;
   bool keepPlayerAlive = true;
   NavMeshFrom navMesh = NavMeshFrom::kShipped;
   bool drawn = false;  // the GL renderer instead of the null one (needs an open window)
@@ -37,6 +38,7 @@ class GameRun {
   /// Plays `seconds` of game time, one 1/60 s frame after the other.
   void play(double seconds);
   engine::Engine& engine() { return *engine_; }
+  const content::CityLayout& layout() const { return layout_; }
 
  private:
   content::CityLayout layout_;
