@@ -475,21 +475,26 @@ TEST_F(Pictures, TheGameOverPanelHoldsThroughFullScreenAndBack) {
 TEST_F(Pictures, SkidLeavesMarksWhereTheCarSkidded) {
   startInMenu();
   enterGame("SurvivalButton");
+  // On the road beside the canal's quay, whichever start the game drew: north along it, then hard
+  // round by the west toward the south, which spins the car on the asphalt, clear of the quay's
+  // paving; the strip shows the spin.
+  GamePlay* game = nullptr;
+  for (int i = 0; i < 10 && !(game && game->player); ++i, frame()) game = engine->world().findComponent<GamePlay>();
+  ASSERT_TRUE(game && game->player);
+  game->player->setPositionAndRotation({139, 0, -150}, engine::Quat(1, 0, 0, 0));
   runSeconds(1.0f);
-  // North to the avenue, then east along it into the end of the bridge's railing, which spins
-  // the car round; the strip shows the spin.
   steer({0, 1});
   runSeconds(2.5f);
-  steer({1, 0});
-  runSeconds(1.4f);
+  steer({-0.2f, -1});
+  runSeconds(1.0f);
   std::vector<Shot> shots;
   for (int i = 0; i < 3; ++i) {
     run(12);
     shots.push_back(shoot(""));
   }
   saveStrip("skid", shots);
-  // Away from the marks, until the tyre smoke over them has gone.
-  steer({0, 1});
+  // Stopped a little way on, until the tyre smoke over the marks has gone.
+  releaseStick();
   runSeconds(2.0f);
 
   // With the game paused, the same frame drawn with and without the marks: where the trails laid
