@@ -16,7 +16,7 @@ MyJoystick* Stick(const char* tag) {
 }
 }  // namespace
 
-bool TapeRecorder::start(const std::string& path, RecordingHeader header, bool driverSticks) {
+bool TapeRecorder::start(const std::string& path, const RecordingHeader& header, bool driverSticks) {
   if (!writer_.open(path, header)) {
     engine::LogWarning("cannot write the recording " + path);
     return false;

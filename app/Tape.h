@@ -18,7 +18,7 @@ namespace app {
 class TapeRecorder {
  public:
   /// False (with a message) when the file cannot be written.
-  bool start(const std::string& path, RecordingHeader header, bool driverSticks);
+  bool start(const std::string& path, const RecordingHeader& header, bool driverSticks);
   /// After each frame.
   void frameDone(engine::Engine& engine, float delta);
   /// False when some of the recording could not be written (warned about when it happened).

@@ -1,5 +1,6 @@
 // siren-city: the game's entry point.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -85,7 +86,7 @@ int RunHeadless(engine::Engine& engine, const app::Options& options, const Tape&
   StartGame(engine, options);
   // --seconds counts frames, whatever the time scale, so a paused game still ends; a replay runs
   // as many frames as were recorded.
-  long frames = options.seconds && !tape.player ? static_cast<long>(*options.seconds * 60.0 + 0.5) : -1;
+  long frames = options.seconds && !tape.player ? std::lround(*options.seconds * 60.0) : -1;
   for (long i = 0; (frames < 0 || i < frames) && !(tape.player && tape.over()); ++i) {
     float delta = tape.delta(kHeadlessFrame);
     engine::Input::beginFrame(delta);

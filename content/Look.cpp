@@ -31,7 +31,7 @@ float ValueNoise(int px, int py, int size, int cells, uint32_t seed) {
   return top + (bottom - top) * ty;
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 using Shader = std::function<engine::Vec4(int x, int y)>;
 

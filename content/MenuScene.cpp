@@ -277,8 +277,8 @@ void LanguageName(GameObject& caption, int language) {
   std::string name;
   if (Language::Instant) {
     const auto& table = Language::Instant->Texts;
-    const size_t code = static_cast<size_t>(kTextFirstLanguageName + language);
-    if (code < table.size()) name = table[code].english;
+    const int code = kTextFirstLanguageName + language;
+    if (code >= 0 && static_cast<size_t>(code) < table.size()) name = table[static_cast<size_t>(code)].english;
   }
   ui::AddFigure(caption, name, 19, ui::kWhite).setFont(engine::Font::otherLanguages());
 }
@@ -313,8 +313,9 @@ void AddSettings(GameObject& canvas, MainMenu& menu) {
       panel, "LanguageCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -164}, .size = {400, 34}});
   ui::AddLocalized(languages, kTextLanguage, 22, ui::kMuted);
   for (int i = 0; i < kLanguages; ++i) {
-    const float x = -300.0f + static_cast<float>(i % 4) * 200.0f;
-    const float y = -220.0f - static_cast<float>(i / 4) * 70.0f;
+    const int column = i % 4, row = i / 4;
+    const float x = -300.0f + static_cast<float>(column) * 200.0f;
+    const float y = -220.0f - static_cast<float>(row) * 70.0f;
     GameObject& b = ui::Element(panel, "LanguageButton" + std::to_string(i),
                                 {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {x, y}, .size = {180, 54}});
     ui::AddButton(b, ui::kPanelLight, -1, 0, Call<&MainMenu::LanguageBtn>(menu, i));

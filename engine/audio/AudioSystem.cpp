@@ -270,8 +270,8 @@ void AudioSystem::seek(AudioSource& source) {
 void AudioSystem::playOneShot(AudioSource& source, ClipPtr clip, float volumeScale) {
   int voice = impl_->acquire();
   if (voice < 0) return;  // every voice carries a source's own clip: those matter more
-  impl_->voices[voice] = Impl::Voice{&source, clip, volumeScale, ++impl_->serial, false};
-  impl_->device->start(voice, clip, 0.0f, false, impl_->paramsOf(source, volumeScale));
+  impl_->voices[voice] = Impl::Voice{&source, std::move(clip), volumeScale, ++impl_->serial, false};
+  impl_->device->start(voice, impl_->voices[voice].oneShot, 0.0f, false, impl_->paramsOf(source, volumeScale));
   impl_->setPaused(voice, Impl::pausedFor(source));
 }
 

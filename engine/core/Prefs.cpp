@@ -28,10 +28,10 @@ void PreferenceStore::group(const std::function<void()>& writes) {
   if (--groupDepth_ > 0) return;
   PrefChanges changes;
   changes.swap(pendingGroup_);
-  if (!changes.empty()) write(std::move(changes));
+  if (!changes.empty()) write(changes);
 }
 
-void PreferenceStore::write(PrefChanges changes) {
+void PreferenceStore::write(const PrefChanges& changes) {
   if (groupDepth_ > 0) {
     for (auto& [k, v] : changes) pendingGroup_[k] = v;
     return;

@@ -35,7 +35,7 @@ class PreferenceStore {
   std::map<std::string, PrefValue> values_;
 
  private:
-  void write(PrefChanges changes);
+  void write(const PrefChanges& changes);
   int groupDepth_ = 0;
   PrefChanges pendingGroup_;
 };

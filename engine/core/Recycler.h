@@ -41,16 +41,18 @@ template <class T>
 struct RecyclingAllocator {
   static_assert(alignof(T) <= alignof(std::max_align_t), "recycled blocks have the heap's alignment");
   using value_type = T;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): T is often a pointer, and its own size is the one meant
+  static constexpr std::size_t kElementSize = sizeof(T);
 
   RecyclingAllocator() = default;
   template <class U>
   RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}
 
   T* allocate(std::size_t n) {
-    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-    return static_cast<T*>(AllocateRecycled(n * sizeof(T)));
+    if (n > static_cast<std::size_t>(-1) / kElementSize) throw std::bad_array_new_length();
+    return static_cast<T*>(AllocateRecycled(n * kElementSize));
   }
-  void deallocate(T* p, std::size_t n) noexcept { FreeRecycled(p, n * sizeof(T)); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeRecycled(p, n * kElementSize); }
   friend bool operator==(const RecyclingAllocator&, const RecyclingAllocator&) { return true; }
 };
 

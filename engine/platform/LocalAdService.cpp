@@ -35,7 +35,7 @@ void LocalAdService::initialize(const std::string& gameId, bool testMode, AdList
 
 void LocalAdService::load(const std::string& placement, AdListener& listener) {
   ++loadRequests_[placement];
-  auto fail = [placement](AdError error, std::string message) {
+  auto fail = [placement](AdError error, const std::string& message) {
     return [=](AdListener& l) { l.onAdFailedToLoad(placement, error, message); };
   };
   if (!initialized_) {
@@ -68,7 +68,7 @@ void LocalAdService::show(const std::string& placement, AdListener& listener) {
 }
 
 void LocalAdService::refuseShow(const std::string& placement, AdListener& listener, AdError error,
-                                std::string message) {
+                                const std::string& message) {
   reply(&listener, kShowReplyFrames, [=](AdListener& l) { l.onShowFailure(placement, error, message); });
 }
 

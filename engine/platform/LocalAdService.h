@@ -81,7 +81,7 @@ class LocalAdService : public AdService {
 
   void reply(AdListener* listener, int frames, std::function<void(AdListener&)> answer,
              std::function<void()> effect = {});
-  void refuseShow(const std::string& placement, AdListener& listener, AdError error, std::string message);
+  void refuseShow(const std::string& placement, AdListener& listener, AdError error, const std::string& message);
   void countDown(float realDelta);
   void deliverDue();
 

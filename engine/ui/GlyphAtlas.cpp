@@ -8,8 +8,6 @@ namespace engine::detail {
 
 namespace {
 
-constexpr int kBorder = GlyphAtlas::kBorder;
-
 // White everywhere, so smooth sampling at the edge of the ink blends towards white, not black.
 std::unique_ptr<Bitmap> ClearPage() {
   auto page = std::make_unique<Bitmap>(GlyphAtlas::kPageSize, GlyphAtlas::kPageSize);

@@ -17,7 +17,8 @@ namespace {
 // Where the block of size `block` sits inside `area` for an alignment: 0, 0.5 or 1 on each axis.
 Vec2 AlignmentFraction(TextAnchor a) {
   const int i = static_cast<int>(a);
-  return {0.5f * static_cast<float>(i % 3), 1.0f - 0.5f * static_cast<float>(i / 3)};
+  const int column = i % 3, row = i / 3;
+  return {0.5f * static_cast<float>(column), 1.0f - 0.5f * static_cast<float>(row)};
 }
 
 bool IsSpace(char32_t cp) { return cp == U' ' || cp == 0x3000; }

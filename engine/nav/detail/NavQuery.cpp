@@ -20,7 +20,7 @@ bool NavQuery::load(NavTileData tile) {
   query_.reset(dtAllocNavMeshQuery());
   if (!mesh_ || !query_) return false;
   if (dtStatusFailed(mesh_->init(tile.bytes.get(), tile.size, DT_TILE_FREE_DATA))) return false;
-  tile.bytes.release();  // the mesh frees it now
+  static_cast<void>(tile.bytes.release());  // the mesh frees it now
   return !dtStatusFailed(query_->init(mesh_.get(), kMaxSearchNodes));
 }
 
