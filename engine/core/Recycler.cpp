@@ -4,14 +4,24 @@
 #include <array>
 #include <mutex>
 
-namespace engine {
-
+// GCC marks an address-sanitizer build with a macro, clang with a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define SIREN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIREN_ASAN 1
+#endif
+#endif
+#if defined(SIREN_ASAN)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 
-void* AllocateRecycled(std::size_t size) { return ::operator new(size); }
-void FreeRecycled(void* block, std::size_t) noexcept { ::operator delete(block); }
+// The free lists run through poisoned blocks: the leak check follows pointers there too, or every
+// block waiting on a list would count as leaked.
+extern "C" const char* __lsan_default_options() { return "use_poisoned=1"; }
+#endif
 
-#else
+namespace engine {
 
 namespace {
 
@@ -23,6 +33,21 @@ constexpr int kFineClasses = static_cast<int>(kFineLimit / kStep);
 constexpr int kCoarseClasses = 6;
 constexpr int kClasses = kFineClasses + kCoarseClasses;
 constexpr std::size_t kLargest = kFineLimit << kCoarseClasses;
+
+// Under the address sanitizer a block waiting on a free list is poisoned, and only the size asked
+// for is unpoisoned when it is handed out again, so a use after free, a block handed back twice and
+// a read past the size asked for are reported as they are for the heap's own blocks. An empty class
+// takes one block at a time from the heap there, not a chunk: the heap's guard zones then sit
+// between blocks, and a block that is never handed back still shows as a leak.
+#if defined(SIREN_ASAN)
+constexpr bool kSanitized = true;
+void Poison(void* block, std::size_t size) { ASAN_POISON_MEMORY_REGION(block, size); }
+void Unpoison(void* block, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(block, size); }
+#else
+constexpr bool kSanitized = false;
+void Poison(void*, std::size_t) {}
+void Unpoison(void*, std::size_t) {}
+#endif
 
 struct FreeBlock {
   FreeBlock* next;
@@ -50,25 +75,38 @@ std::size_t BlockSize(int c) {
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::size_t kFewestPerChunk = 8;
 
+void Push(int c, void* block) {
+  Unpoison(block, sizeof(FreeBlock));
+  auto* freed = static_cast<FreeBlock*>(block);
+  freed->next = gFree[c];
+  gFree[c] = freed;
+  Poison(block, BlockSize(c));
+}
+
+void* Pop(int c, std::size_t size) {
+  FreeBlock* taken = gFree[c];
+  Unpoison(taken, sizeof(FreeBlock));
+  gFree[c] = taken->next;
+  Poison(taken, sizeof(FreeBlock));
+  Unpoison(taken, size);
+  return taken;
+}
+
+void Refill(int c) {
+  const std::size_t block = BlockSize(c);
+  const std::size_t count = kSanitized ? 1 : std::max(kFewestPerChunk, kChunk / block);
+  auto* chunk = static_cast<char*>(::operator new(block* count));
+  for (std::size_t i = count; i-- > 0;) Push(c, chunk + i * block);
+}
+
 }  // namespace
 
 void* AllocateRecycled(std::size_t size) {
   if (size > kLargest) return ::operator new(size);
   const int c = ClassOf(size);
   std::lock_guard lock(gMutex);
-  if (!gFree[c]) {
-    const std::size_t block = BlockSize(c);
-    const std::size_t count = std::max(kFewestPerChunk, kChunk / block);
-    auto* chunk = static_cast<char*>(::operator new(block* count));
-    for (std::size_t i = count; i-- > 0;) {
-      auto* freed = reinterpret_cast<FreeBlock*>(chunk + i * block);
-      freed->next = gFree[c];
-      gFree[c] = freed;
-    }
-  }
-  FreeBlock* taken = gFree[c];
-  gFree[c] = taken->next;
-  return taken;
+  if (!gFree[c]) Refill(c);
+  return Pop(c, size);
 }
 
 void FreeRecycled(void* block, std::size_t size) noexcept {
@@ -77,14 +115,12 @@ void FreeRecycled(void* block, std::size_t size) noexcept {
     ::operator delete(block);
     return;
   }
+  // A block that waits is poisoned from its first byte: touching it reports one handed back twice.
+  if (kSanitized && size > 0) static_cast<void>(*static_cast<volatile const char*>(block));
   const int c = ClassOf(size);
   std::lock_guard lock(gMutex);
-  auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = gFree[c];
-  gFree[c] = freed;
+  Push(c, block);
 }
-
-#endif
 
 namespace {
 // The size sits in a header as wide as the heap's alignment, so what follows keeps that alignment.

@@ -2,8 +2,8 @@
 // Memory for what is made and removed during play (objects, components, physics bodies and the
 // lists inside them): a freed block waits on the free list of its size class for the next request
 // of that class, so steady play reaches the heap only when more is alive at once than ever before.
-// Address-sanitizer builds pass every request straight to the heap, so use after free and leaks
-// stay visible.
+// Address-sanitizer builds recycle too, so the sanitizers check the code that ships: there a waiting
+// block is poisoned, and touching it is reported as a use after free.
 #include <cstddef>
 #include <new>
 #include <vector>

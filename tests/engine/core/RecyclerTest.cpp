@@ -12,12 +12,21 @@
 #include "engine/core/Recycler.h"
 #include "engine/core/Scratch.h"
 
+// GCC marks an address-sanitizer build with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define SIREN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIREN_ASAN 1
+#endif
+#endif
+
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycles = false;  // the sanitizer sees every block come from and go to the heap
+#if defined(SIREN_ASAN)
+constexpr bool kSanitized = true;
 #else
-constexpr bool kRecycles = true;
+constexpr bool kSanitized = false;
 #endif
 
 // Across the fine classes, their edges, the coarse ones and past the largest.
@@ -44,7 +53,6 @@ TEST(Recycler, BlocksAreAlignedAndHoldTheirWholeSizeApart) {
 }
 
 TEST(Recycler, FreedBlockServesItsClassOnly) {
-  if (!kRecycles) GTEST_SKIP() << "address-sanitizer builds pass through to the heap";
   void* a = engine::AllocateRecycled(40);
   engine::FreeRecycled(a, 40);
   void* other = engine::AllocateRecycled(56);  // the next class up
@@ -56,7 +64,6 @@ TEST(Recycler, FreedBlockServesItsClassOnly) {
 }
 
 TEST(Recycler, RemakingWhatWasRemovedReusesItsMemory) {
-  if (!kRecycles) GTEST_SKIP() << "address-sanitizer builds pass through to the heap";
   std::vector<void*> first;
   for (int i = 0; i < 200; ++i) first.push_back(engine::AllocateRecycled(96));
   for (void* b : first) engine::FreeRecycled(b, 96);
@@ -69,7 +76,7 @@ TEST(Recycler, RemakingWhatWasRemovedReusesItsMemory) {
 
 // A class with nothing waiting takes a whole chunk from the heap and hands it out block by block.
 TEST(Recycler, ANewPeakIsCarvedFromOneChunk) {
-  if (!kRecycles) GTEST_SKIP() << "address-sanitizer builds pass through to the heap";
+  if (kSanitized) GTEST_SKIP() << "address-sanitizer builds take one block at a time, with guard zones between";
   constexpr size_t kSize = 944;  // a class no other test uses
   std::vector<char*> blocks;
   for (int i = 0; i < 200; ++i) blocks.push_back(static_cast<char*>(engine::AllocateRecycled(kSize)));
@@ -81,7 +88,6 @@ TEST(Recycler, ANewPeakIsCarvedFromOneChunk) {
 }
 
 TEST(Recycler, ObjectsAndComponentsComeBackFromTheFreeLists) {
-  if (!kRecycles) GTEST_SKIP() << "address-sanitizer builds pass through to the heap";
   struct Spark : engine::Behaviour {
     std::vector<int> payload = std::vector<int>(10, 7);
   };
@@ -125,6 +131,46 @@ TEST(Recycler, ThreadsNeverShareABlock) {
   for (unsigned t = 1; t <= 4; ++t) threads.emplace_back(work, t);
   for (auto& t : threads) t.join();
 }
+
+#if defined(SIREN_ASAN)
+// A block waiting on its free list is poisoned, and a reused block is open only as far as the size
+// asked for: misuse is reported as it would be for the heap's own blocks.
+TEST(RecyclerDeathTest, MisusedBlocksAreReportedUnderTheAddressSanitizer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* what;
+    void (*misuse)();
+  };
+  const Case cases[] = {
+      {"written after it was handed back",
+       [] {
+         auto* b = static_cast<volatile char*>(engine::AllocateRecycled(40));
+         engine::FreeRecycled(const_cast<char*>(b), 40);
+         b[8] = 1;
+       }},
+      {"read past the size asked for, in a block that came back from its free list",
+       [] {
+         auto* b = static_cast<volatile char*>(engine::AllocateRecycled(48));
+         engine::FreeRecycled(const_cast<char*>(b), 48);
+         auto* again = static_cast<volatile char*>(engine::AllocateRecycled(36));
+         static_cast<void>(again[40]);
+       }},
+      {"handed back twice",
+       [] {
+         void* b = engine::AllocateRecycled(100);
+         engine::FreeRecycled(b, 100);
+         engine::FreeRecycled(b, 100);
+       }},
+      {"a sized block read after it was handed back",
+       [] {
+         auto* b = static_cast<volatile char*>(engine::AllocateSized(24));
+         engine::FreeSized(const_cast<char*>(b));
+         static_cast<void>(b[0]);
+       }},
+  };
+  for (const Case& c : cases) EXPECT_DEATH(c.misuse(), "use-after-poison") << c.what;
+}
+#endif
 
 TEST(Scratch, LeaseKeepsCapacityAndNestedLeasesAreApart) {
   engine::Scratch<int> scratch;
