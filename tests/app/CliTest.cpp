@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RunGame.h"
 #include "tests/support/TempDir.h"

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "Script/Language/Language.h"
 #include "Script/Language/LocationMessage.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Starts the real game binary and collects what it printed.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
