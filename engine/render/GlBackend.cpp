@@ -207,13 +207,16 @@ void GlBackend::drawBatches(const FrameLists& frame, int pass, PassStats& figure
   const bool shadowPass = pass == 0;
   const std::vector<Batch>& batches = *frame.batches;
   const DrawRange* ranges = frame.ranges->data() + static_cast<size_t>(pass) * batches.size();
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (size_t i = 0; i < batches.size(); ++i) {
     const Batch& b = batches[i];
     const DrawRange& range = ranges[i];
     if (range.count == 0) continue;
     upload(*b.mesh);
     glBindVertexArray(b.mesh->gpuVertexArray);
+    // The instance attributes take the buffer bound when they are pointed; a mesh that went up
+    // just now left its own vertex buffer bound, and every batch after it would read its
+    // placements from there.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // No base instance in GL 3.3 / ES 3: point the instance attributes at this range.
     size_t base = range.first * sizeof(InstanceData);
     for (GLuint col = 0; col < 4; ++col) {

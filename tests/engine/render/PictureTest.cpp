@@ -128,6 +128,27 @@ TEST_F(Picture, ASecondEnginesRendererSharesTheContextAndLeavesTheFirstOnesUploa
   EXPECT_TRUE(redAtCentre());
 }
 
+// Meshes reach the GPU the first time a pass draws them. One that only the camera draws (water
+// throws no shadow) goes up in the middle of the camera's pass, and the meshes after it must still
+// find their placements: the first frame of a still scene is the same as every later one.
+TEST_F(Picture, MeshesFirstDrawnInTheCameraPassLeaveTheOthersInPlace) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
+  cam.setBackgroundColor(Vec4{0, 0, 1, 1});
+  sun(Vec3{0.3f, -1.0f, 0.5f});
+  auto& water = engine->world().create("Water");
+  water.transform().setPosition(Vec3{-6.0f, 0.0f, 0.0f});
+  water.addComponent<MeshRenderer>(Mesh::plane(Vec2{3.0f}), Material::create(Vec4{0, 1, 0, 1})).setCastShadows(false);
+  engine->world().create("Box").addComponent<MeshRenderer>(Mesh::box(Vec3{2.0f}), Material::create(Vec4{1, 0, 0, 1}));
+
+  std::vector<uint8_t> first = shoot(dir).pixels();
+  Texture& later = shoot(dir);
+  Vec4 centre = later.pixel(later.width() / 2, later.height() / 2);
+  EXPECT_GT(centre.r, 0.4f);
+  EXPECT_LT(centre.b, 0.1f);
+  EXPECT_TRUE(first == later.pixels()) << "the first frame drew something else";
+}
+
 TEST_F(Picture, CopiesOfOneKindDrawInOneCallPerPass) {
   test::TempDir dir;
   camera(Vec3{0.0f, 20.0f, -20.0f});
