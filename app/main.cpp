@@ -9,6 +9,7 @@
 #include "app/Bot.h"
 #include "app/DataDir.h"
 #include "app/DesktopControls.h"
+#include "app/FrameSeries.h"
 #include "app/LastHandler.h"
 #include "app/ModeShortcut.h"
 #include "app/Monkey.h"
@@ -109,6 +110,7 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
   if (!gl) return 1;
   content::AddEngineSystems(engine, false);
   engine::RenderSystem& renderer = engine.addSystem(std::move(gl));
+  if (auto series = app::FrameSeries::fromEnvironment()) engine.addSystem(std::move(series));
   StartGame(engine, options);
   int status = app::kDone;
   bool shot = false;

@@ -342,7 +342,7 @@ void RenderSystem::lateFrame(float, float alpha) {
   alpha_ = alpha;
   ++scene_->frame;
   drewFrame_ = false;
-  if (!backend_->draws()) return;
+  if (!backend_->draws() || !drawing_) return;
   Scene& s = *scene_;
   collectViews();
   FrameLists lists;

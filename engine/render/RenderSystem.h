@@ -53,6 +53,9 @@ class RenderSystem : public System {
   bool draws() const;
   /// Whether a picture was drawn in the last frame (false for the null form).
   bool drewFrame() const { return drewFrame_; }
+  /// Switched off, frames go by undrawn (a check that looks at a few moments of a long replay
+  /// draws just those).
+  void setDrawing(bool on) { drawing_ = on; }
   /// Where `t` is drawn in this frame: between its last two physics-step poses when only the
   /// physics steps moved it, else where it is.
   Mat4 drawnMatrix(const Transform& t);
@@ -88,6 +91,7 @@ class RenderSystem : public System {
   Vec3 ambient_{0.45f, 0.47f, 0.55f};
   RenderStats stats_;
   bool drewFrame_ = false;
+  bool drawing_ = true;
   float alpha_ = 1.0f;
 };
 
