@@ -108,8 +108,12 @@ struct FrameSeries::View {
   }
 };
 
-FrameSeries::FrameSeries(std::filesystem::path dir, float period)
-    : dir_(std::move(dir)), lines_(dir_ / "series.jsonl", std::ios::app), period_(period), next_(period) {
+FrameSeries::FrameSeries(std::filesystem::path dir, float period, bool keepAll)
+    : dir_(std::move(dir)),
+      lines_(dir_ / "series.jsonl", std::ios::app),
+      period_(period),
+      keepAll_(keepAll),
+      next_(period) {
   if (!lines_) engine::LogWarning("cannot write the frame series into " + dir_.string());
 }
 
@@ -119,9 +123,10 @@ std::unique_ptr<FrameSeries> FrameSeries::fromEnvironment() {
   float period = 1.0f;
   if (const char* every = std::getenv("SIREN_FRAME_SERIES_PERIOD"))
     period = std::max(0.01f, std::strtof(every, nullptr));
+  const char* keep = std::getenv("SIREN_FRAME_SERIES_KEEP");
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
-  return std::make_unique<FrameSeries>(dir, period);
+  return std::make_unique<FrameSeries>(dir, period, keep && std::string_view(keep) == "all");
 }
 
 void FrameSeries::sceneUnloaded() { next_ = period_; }
@@ -183,9 +188,9 @@ void FrameSeries::check(engine::RenderSystem& renderer, const engine::Camera& ca
     line["opponents"].push_back(entry);
     anyHidden = anyHidden || seen.hidden();
   }
-  if (anyHidden) {
+  if (anyHidden || keepAll_) {
     char name[32];
-    std::snprintf(name, sizeof name, "hidden-%07.2f.png", seconds);
+    std::snprintf(name, sizeof name, "%s-%07.2f.png", anyHidden ? "hidden" : "frame", seconds);
     engine::writePng((dir_ / name).string(), frame_.width, frame_.height, frame_.rgba);
     line["picture"] = name;
   }

@@ -4,7 +4,8 @@
 // each car a player must see (their own, and every opponent within 30 units whose place on screen
 // no panel or inset covers); the pixels that change where the car's bounds fall tell how much of it
 // shows. One JSON line per checked frame goes to DIR/series.jsonl, and a frame that hides a car is
-// kept as DIR/hidden-<seconds>.png. Only the checked frames are drawn, as fast as they come.
+// kept as DIR/hidden-<seconds>.png (every checked frame, as DIR/frame-<seconds>.png, with
+// SIREN_FRAME_SERIES_KEEP=all). Only the checked frames are drawn, as fast as they come.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -46,8 +47,9 @@ int ChangedPixels(const FramePixels& with, const FramePixels& without, const Car
 
 class FrameSeries : public engine::System {
  public:
-  FrameSeries(std::filesystem::path dir, float period);
-  /// From SIREN_FRAME_SERIES and SIREN_FRAME_SERIES_PERIOD; nullptr when the first is unset.
+  FrameSeries(std::filesystem::path dir, float period, bool keepAll);
+  /// From SIREN_FRAME_SERIES, SIREN_FRAME_SERIES_PERIOD and SIREN_FRAME_SERIES_KEEP; nullptr when
+  /// the first is unset.
   static std::unique_ptr<FrameSeries> fromEnvironment();
 
   void lateFrame(float dt, float alpha) override;
@@ -63,6 +65,7 @@ class FrameSeries : public engine::System {
   std::filesystem::path dir_;
   std::ofstream lines_;
   float period_;
+  bool keepAll_;
   double next_;
   FramePixels frame_, without_;
 };

@@ -62,8 +62,10 @@ const CityLayout& City() {
 engine::GameObject& BuildCity(engine::World& world, const CityLayout& layout) {
   engine::GameObject& root = world.create("City");
   AddDrawing(root, "Ground", GroundMesh(layout), engine::Material::create(), true);
-  AddDrawing(root, "Buildings", BuildingMesh(layout), engine::Material::create(engine::Vec4(1.0f), WindowTexture()),
-             true);
+  // The buildings open round the cars a player must see whenever they stand in front of them.
+  engine::MaterialPtr buildings = engine::Material::create(engine::Vec4(1.0f), WindowTexture());
+  buildings->setCutsAway(true);
+  AddDrawing(root, "Buildings", BuildingMesh(layout), buildings, true);
   AddDrawing(root, "Harbour", WaterMesh(layout), engine::Material::create(), false);
   // One piece, not tiles: a few large quads, which cost next to nothing where they are out of view.
   world.create("Sea", &root.transform())

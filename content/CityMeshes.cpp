@@ -50,6 +50,7 @@ constexpr int kWindowRows = 12;
 constexpr int kTextureSize = kWindowColumns * kCellPixels;  // square; rows above the windows stay plain
 constexpr float kWindowWidth = 4.0f;                        // world units per window column
 const Vec2 kPlainTexel{0.5f, 0.95f};
+constexpr float kPlainWall = 0.82f;  // the texture's grey above the windows
 
 unsigned Hash(float a, float b) {
   unsigned h = static_cast<unsigned>(std::lround(a * 7.0f)) * 2654435761u ^
@@ -157,6 +158,18 @@ struct Faces {
     }
   }
 
+  // Every triangle of `mesh`, all sampling the texture's plain strip, brightened so that its
+  // colours come out as they were made.
+  void plain(const engine::Mesh& mesh) {
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    for (engine::Vertex v : mesh.vertices()) {
+      v.uv = kPlainTexel;
+      v.color = Vec4(Vec3(v.color) / kPlainWall, v.color.a);
+      vertices.push_back(v);
+    }
+    for (uint32_t i : mesh.indices()) indices.push_back(base + i);
+  }
+
   // One facade from corner `from` to corner `to`, cut into pieces no wider than the texture's rows
   // of windows, each showing whole windows and whole storeys.
   void facade(Vec3 from, Vec3 to, float height, Vec3 normal, Vec4 colour, unsigned seed) {
@@ -216,8 +229,6 @@ engine::MeshPtr GroundMesh(const CityLayout& layout) {
   for (const Box& s : layout.sidewalks) AddSidewalk(out, s);
   for (const Box& p : layout.parks) Flat(out, p, kParkY, kGrass);
   for (const Marking& m : layout.markings) AddMarking(out, m);
-  for (const Tree& t : layout.trees) AddTree(out, t);
-  for (const Building& b : layout.buildings) AddRoof(out, b);
   for (const Ramp& r : layout.ramps) AddRamp(out, r, kRampColour);
   // Bridge railings: the low colliders that stand on the ground and are longer than a trunk.
   for (const Box& c : layout.colliders) {
@@ -230,7 +241,15 @@ engine::MeshPtr GroundMesh(const CityLayout& layout) {
 
 engine::MeshPtr BuildingMesh(const CityLayout& layout) {
   Faces faces;
-  for (const Building& b : layout.buildings) AddBuilding(faces, b);
+  engine::MeshBuilder standing;
+  for (const Building& b : layout.buildings) {
+    AddBuilding(faces, b);
+    AddRoof(standing, b);
+  }
+  for (const Tree& t : layout.trees) AddTree(standing, t);
+  // The roofs' parapets and plant rooms and the trees go with the facades, so that they all open
+  // round a car they would hide.
+  faces.plain(*standing.build());
   return std::make_shared<engine::Mesh>(std::move(faces.vertices), std::move(faces.indices));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The merged meshes of the city: everything on the ground in one, the buildings with their window
-// texture in another, the harbour water in a third and the sea round it in a fourth, so the whole
-// city is four draw calls.
+// The merged meshes of the city: everything flat on the ground in one, what stands up from it (the
+// buildings with their roofs and window texture, the trees) in another, the harbour water in a
+// third, each cut into tiles, and the sea round it in a fourth, so the city is a few draw calls.
 #include "content/city/CityLayout.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -9,6 +9,7 @@
 namespace content {
 
 engine::MeshPtr GroundMesh(const CityLayout& layout);
+/// The buildings, their roofs and the trees: what can stand between the camera and a car.
 engine::MeshPtr BuildingMesh(const CityLayout& layout);
 engine::MeshPtr WaterMesh(const CityLayout& layout);
 /// The open sea round the map, out past every camera's view.

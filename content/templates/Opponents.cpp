@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Revealed.h"
 
 namespace content::templates {
 
@@ -96,6 +97,7 @@ engine::Template PoliceCarTemplate(const PoliceKind& kind, bool heavy, const Eff
   return {kind.name, [=](GameObject& root) {
             CarShape shape = ShapeOf(CarStyle::Coupe);
             AgentBody(root, shape, kind.mass);
+            root.addComponent<engine::Revealed>();  // the buildings open round the chasers too
             auto& agent = Agent(root, kind.speed, kind.acceleration, kind.angularSpeed, shape);
             auto& police = root.addComponent<PoliceCar>();
             police.Health = kind.health;
@@ -123,6 +125,7 @@ engine::Template EnemyCarTemplate(const EnemyKind& kind, const Effects& effects)
   return {kind.name, [=](GameObject& root) {
             CarShape shape = ShapeOf(kind.style);
             AgentBody(root, shape, 1400.0f);
+            root.addComponent<engine::Revealed>();  // the hunted car stays in sight
             Agent(root, kind.speed, kEnemyAcceleration, kEnemyTurn, shape);
             auto& enemy = root.addComponent<EnemyCar>();
             enemy.Health = kind.health;

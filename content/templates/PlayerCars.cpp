@@ -15,6 +15,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Revealed.h"
 
 namespace content::templates {
 
@@ -116,6 +117,7 @@ engine::Template PlayerCarTemplate(const GarageCar& c, const Handling& h, const 
             CarShape shape = ShapeOf(c.style);
             root.setTag(kTagPlayer);
             root.setLayer(kPlayerLayer);
+            root.addComponent<engine::Revealed>();  // the buildings open round it
             auto& body = root.addComponent<engine::RigidBody>();
             body.setMass(c.mass);
             body.setDamping(0.02f, 0.3f);

@@ -69,6 +69,8 @@ struct Program {
   mutable std::vector<std::pair<const char*, GLint>> locations;  // names are string literals
 };
 
+static_assert(kMaxReveals == 8, "the mesh shader holds eight openings (uReveals)");
+
 void SetMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
 
 // A frame's stream of instances or sprites into the bound buffer. Mesa's driver thread carries an
@@ -124,7 +126,7 @@ class GlBackend : public RenderSystem::Backend {
 
  private:
   void upload(Mesh& mesh);
-  void drawBatches(const FrameLists& frame, int pass, PassStats& figures);
+  void drawBatches(const FrameLists& frame, int pass, int reveals, PassStats& figures);
   void shadowPass(const FrameLists& frame);
   void cameraPass(const FrameLists& frame, int camera);
   void drawSprites(const Mat4& viewProjection);
@@ -203,7 +205,8 @@ void GlBackend::upload(Mesh& m) {
   }
 }
 
-void GlBackend::drawBatches(const FrameLists& frame, int pass, PassStats& figures) {
+// `reveals`: how many openings the pass's cut-away batches make (0 in the shadow pass).
+void GlBackend::drawBatches(const FrameLists& frame, int pass, int reveals, PassStats& figures) {
   const bool shadowPass = pass == 0;
   const std::vector<Batch>& batches = *frame.batches;
   const DrawRange* ranges = frame.ranges->data() + static_cast<size_t>(pass) * batches.size();
@@ -228,6 +231,7 @@ void GlBackend::drawBatches(const FrameLists& frame, int pass, PassStats& figure
     if (!shadowPass) {
       BindTexture(b.texture.get());
       glUniform1f(mesh_.at("uUnlit"), b.unlit ? 1.0f : 0.0f);
+      glUniform1i(mesh_.at("uRevealCount"), b.cutsAway ? reveals : 0);
     }
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices().size()), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(range.count));
@@ -247,7 +251,7 @@ void GlBackend::shadowPass(const FrameLists& frame) {
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depth_.id);
   SetMatrix(depth_.at("uLightViewProjection"), frame.light.viewProjection);
-  drawBatches(frame, 0, stats_.shadowPass);
+  drawBatches(frame, 0, 0, stats_.shadowPass);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -283,7 +287,13 @@ void GlBackend::cameraPass(const FrameLists& frame, int camera) {
   glUniform1i(mesh_.at("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  drawBatches(frame, 1 + camera, stats_.cameraPasses);
+  Vec4 reveals[kMaxReveals];
+  for (int i = 0; i < view.revealCount; ++i) {
+    const Reveal& r = view.reveals[static_cast<size_t>(i)];
+    reveals[i] = {r.centre, r.radius, r.depth};
+  }
+  if (view.revealCount > 0) glUniform4fv(mesh_.at("uReveals"), view.revealCount, &reveals[0][0]);
+  drawBatches(frame, 1 + camera, view.revealCount, stats_.cameraPasses);
 
   sprites_.clear();
   sprites_.gatherWorld(*frame.system, view);

@@ -24,11 +24,16 @@ class Material {
   /// Unlit materials ignore the light and shadows (lamps, light bars, effects).
   bool unlit() const { return unlit_; }
   void setUnlit(bool on) { unlit_ = on; }
+  /// Cut-away surfaces open up, dithered, round each revealed object they would hide from a
+  /// camera; what lies behind the object stays whole.
+  bool cutsAway() const { return cutsAway_; }
+  void setCutsAway(bool on) { cutsAway_ = on; }
 
  private:
   TexturePtr mainTexture_;
   Vec4 color_{1.0f};
   bool unlit_ = false;
+  bool cutsAway_ = false;
 };
 
 }  // namespace engine

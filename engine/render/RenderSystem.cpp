@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Revealed.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/detail/Scene.h"
@@ -109,6 +110,8 @@ void RenderSystem::add(TrailRenderer& t) { scene_->trails.push_back(&t); }
 void RenderSystem::remove(TrailRenderer& t) { Erase(scene_->trails, &t); }
 void RenderSystem::add(TextMesh& t) { scene_->texts.push_back(&t); }
 void RenderSystem::remove(TextMesh& t) { Erase(scene_->texts, &t); }
+void RenderSystem::add(Revealed& r) { scene_->revealed.push_back(&r); }
+void RenderSystem::remove(Revealed& r) { Erase(scene_->revealed, &r); }
 
 void RenderSystem::physicsStep(float) {
   auto& tracks = scene_->tracks;
@@ -194,14 +197,15 @@ Mat4 RenderSystem::drawnMatrix(const Transform& t) {
 
 namespace {
 
-int FindBatch(std::vector<Batch>& batches, const MeshPtr& mesh, const TexturePtr& texture, bool unlit, bool shadows) {
+int FindBatch(std::vector<Batch>& batches, const RendererEntry& e, const MeshPtr& mesh, const TexturePtr& texture) {
   for (size_t i = 0; i < batches.size(); ++i) {
     const Batch& b = batches[i];
-    if (b.mesh == mesh && b.texture == texture && b.unlit == unlit && b.castShadows == shadows) {
+    if (b.mesh == mesh && b.texture == texture && b.unlit == e.unlit && b.castShadows == e.castShadows &&
+        b.cutsAway == e.cutsAway) {
       return static_cast<int>(i);
     }
   }
-  batches.push_back(Batch{mesh, texture, unlit, shadows});
+  batches.push_back(Batch{mesh, texture, e.unlit, e.castShadows, e.cutsAway});
   return static_cast<int>(batches.size() - 1);
 }
 
@@ -212,12 +216,13 @@ bool Rebatch(RenderSystem::Scene& scene, RendererEntry& e) {
   if (!r.mesh() || !material) return false;
   const TexturePtr& texture = material->mainTexture() ? material->mainTexture() : Texture::white();
   if (e.batch < 0 || e.mesh != r.mesh().get() || e.texture != texture.get() || e.unlit != material->unlit() ||
-      e.castShadows != r.castShadows()) {
+      e.castShadows != r.castShadows() || e.cutsAway != material->cutsAway()) {
     e.mesh = r.mesh().get();
     e.texture = texture.get();
     e.unlit = material->unlit();
     e.castShadows = r.castShadows();
-    e.batch = FindBatch(scene.batches, r.mesh(), texture, e.unlit, e.castShadows);
+    e.cutsAway = material->cutsAway();
+    e.batch = FindBatch(scene.batches, e, r.mesh(), texture);
   }
   return true;
 }
@@ -336,6 +341,43 @@ void CullPass(RenderSystem::Scene& s, const Frustum& volume, bool castersOnly) {
   }
 }
 
+// Cut-away surfaces open this much wider than the revealed object's bounding circle on screen.
+constexpr float kRevealMargin = 1.25f;
+
+Vec2 PixelOf(const Vec4& clip, const Vec4& rect) {
+  return {rect.x + (clip.x / clip.w * 0.5f + 0.5f) * rect.z, rect.y + (clip.y / clip.w * 0.5f + 0.5f) * rect.w};
+}
+
+// The sphere's circle in the view's picture and the depth of its side nearest the camera; false
+// when it is behind the camera or outside the picture.
+bool RevealOf(const CameraView& v, const BoundingSphere& sphere, Reveal& out) {
+  const Mat4 viewProjection = v.projection * v.view;
+  const Vec4 centre = viewProjection * Vec4(sphere.centre, 1.0f);
+  const Vec4 edge = viewProjection * Vec4(sphere.centre + v.rotation * kUp * sphere.radius, 1.0f);
+  const Vec4 front = viewProjection * Vec4(sphere.centre - v.rotation * kForward * sphere.radius, 1.0f);
+  if (centre.w <= 0.0f || edge.w <= 0.0f || front.w <= 0.0f) return false;
+  out.centre = PixelOf(centre, v.pixelRect);
+  out.radius = glm::distance(out.centre, PixelOf(edge, v.pixelRect)) * kRevealMargin;
+  out.depth = front.z / front.w * 0.5f + 0.5f;
+  const Vec4& r = v.pixelRect;
+  return out.centre.x + out.radius > r.x && out.centre.x - out.radius < r.x + r.z && out.centre.y + out.radius > r.y &&
+         out.centre.y - out.radius < r.y + r.w;
+}
+
+// Keeps the view's reveals ordered by their distance from the picture's centre, the nearest ones
+// when there are more than it takes.
+void KeepNearest(CameraView& v, const Reveal& reveal) {
+  const Vec2 middle{v.pixelRect.x + v.pixelRect.z * 0.5f, v.pixelRect.y + v.pixelRect.w * 0.5f};
+  auto away = [&](const Reveal& r) { return glm::distance(r.centre, middle); };
+  int at = v.revealCount;
+  while (at > 0 && away(v.reveals[static_cast<size_t>(at - 1)]) > away(reveal)) --at;
+  if (at >= kMaxReveals) return;
+  const int last = std::min(v.revealCount, kMaxReveals - 1);
+  for (int i = last; i > at; --i) v.reveals[static_cast<size_t>(i)] = v.reveals[static_cast<size_t>(i - 1)];
+  v.reveals[static_cast<size_t>(at)] = reveal;
+  v.revealCount = std::min(v.revealCount + 1, kMaxReveals);
+}
+
 }  // namespace
 
 void RenderSystem::lateFrame(float, float alpha) {
@@ -350,6 +392,7 @@ void RenderSystem::lateFrame(float, float alpha) {
   passVolumes(lists.light);
   gatherInstances();
   cullPasses(lists.light);
+  placeReveals();
   lists.batches = &s.batches;
   lists.instances = &s.drawn;
   lists.ranges = &s.ranges;
@@ -447,6 +490,23 @@ void RenderSystem::cullPasses(const LightView& light) {
     s.ranges.resize(s.batches.size());
   }
   for (; volume < s.volumes.size(); ++volume) CullPass(s, s.volumes[volume], false);
+}
+
+// Each camera's openings round the revealed objects in its picture, from their drawn bounds.
+void RenderSystem::placeReveals() {
+  Scene& s = *scene_;
+  for (CameraView& v : s.views) v.revealCount = 0;
+  for (const Revealed* r : s.revealed) {
+    auto found = s.trackOf.find(&RootOf(r->transform()));
+    if (found == s.trackOf.end()) continue;
+    PoseTrack& track = s.tracks[found->second];
+    if (!track.hasBounds || !detail::IsAlive(track.id)) continue;
+    const BoundingSphere sphere = PlaceSphere(track.bounds, TrackMatrix(track, s.frame, alpha_));
+    for (CameraView& v : s.views) {
+      Reveal reveal;
+      if (RevealOf(v, sphere, reveal)) KeepNearest(v, reveal);
+    }
+  }
 }
 
 void RenderSystem::collectViews() {

@@ -12,6 +12,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class Revealed;
 class TextMesh;
 class TrailRenderer;
 class Transform;
@@ -73,6 +74,8 @@ class RenderSystem : public System {
   void remove(TrailRenderer& t);
   void add(TextMesh& t);
   void remove(TextMesh& t);
+  void add(Revealed& r);
+  void remove(Revealed& r);
 
   struct Scene;   // what is registered, and the poses of moving objects
   class Backend;  // GL or null
@@ -86,6 +89,7 @@ class RenderSystem : public System {
   void findSeenRoots();
   void gatherInstances();
   void cullPasses(const LightView& light);
+  void placeReveals();
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Backend> backend_;
   Vec3 ambient_{0.45f, 0.47f, 0.55f};

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the render layer: what is registered, the poses of moving objects and one frame's
 // draw lists.
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Batch {
   TexturePtr texture;
   bool unlit = false;
   bool castShadows = true;
+  bool cutsAway = false;
   size_t first = 0;  // into Scene::instances
   size_t count = 0;
 };
@@ -63,10 +65,21 @@ struct RendererEntry {
   const Texture* texture = nullptr;
   bool unlit = false;
   bool castShadows = true;
+  bool cutsAway = false;
   int batch = -1;
   const Transform* root = nullptr;
   ObjectId rootId;
   Mat4 belowRoot{1.0f};  // the renderer's placement in its root's space
+};
+
+/// Revealed objects a camera opens cut-away surfaces for, the ones nearest its centre first.
+inline constexpr int kMaxReveals = 8;
+
+/// Where cut-away surfaces open for one revealed object in one camera's picture.
+struct Reveal {
+  Vec2 centre{0.0f};  // window pixels
+  float radius = 0.0f;
+  float depth = 0.0f;  // window depth (0 near, 1 far) of the object's side nearest the camera
 };
 
 struct CameraView {
@@ -76,6 +89,8 @@ struct CameraView {
   Vec3 position{0.0f};
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec4 pixelRect{0.0f};
+  std::array<Reveal, kMaxReveals> reveals;
+  int revealCount = 0;
 };
 
 struct LightView {
@@ -92,6 +107,7 @@ struct RenderSystem::Scene {
   std::vector<ParticleSystem*> particles;
   std::vector<TrailRenderer*> trails;
   std::vector<TextMesh*> texts;
+  std::vector<Revealed*> revealed;
   std::vector<PoseTrack> tracks;
   std::unordered_map<const Transform*, int> trackOf;
   std::vector<Batch> batches;

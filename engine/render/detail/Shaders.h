@@ -41,6 +41,24 @@ uniform vec3 uAmbient;
 uniform float uUnlit;
 uniform float uShadows;
 uniform float uShadowTexel;
+// Cut-away surfaces: per revealed object its circle in window pixels (x, y, radius) and the window
+// depth of its near side; surfaces nearer than that inside the circle are left out, fully at the
+// middle and thinning out to the rim in an ordered dither, so the object shows through its own
+// opening while the building keeps its outline.
+uniform int uRevealCount;
+uniform vec4 uReveals[8];
+const float kDither[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+bool cutAway() {
+  float open = 0.0;
+  for (int i = 0; i < uRevealCount; ++i) {
+    vec4 r = uReveals[i];
+    if (gl_FragCoord.z >= r.w) continue;
+    float d = length(gl_FragCoord.xy - r.xy) / r.z;
+    open = max(open, 1.0 - smoothstep(0.55, 1.0, d));
+  }
+  ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+  return open * 16.0 > kDither[cell.y * 4 + cell.x] + 0.5;
+}
 float lightVisible() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
@@ -53,6 +71,7 @@ float lightVisible() {
   return sum * 0.25;
 }
 void main() {
+  if (uRevealCount > 0 && cutAway()) discard;
   vec4 base = texture(uTexture, vUv) * vColor;
   if (uUnlit > 0.5) {
     fragColor = base;

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Revealed.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/detail/Gpu.h"
 #include "tests/support/TempDir.h"
@@ -147,6 +148,78 @@ TEST_F(Picture, MeshesFirstDrawnInTheCameraPassLeaveTheOthersInPlace) {
   EXPECT_GT(centre.r, 0.4f);
   EXPECT_LT(centre.b, 0.1f);
   EXPECT_TRUE(first == later.pixels()) << "the first frame drew something else";
+}
+
+// A red box behind a wall, on a floor: a cut-away wall opens round the box while it is revealed,
+// and the cut-away floor behind the box stays whole.
+TEST_F(Picture, CutAwaySurfacesOpenRoundARevealedObjectOnlyWhereTheyHideIt) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
+  cam.setBackgroundColor(Vec4{0, 0, 1, 1});
+  sun(Vec3{0.3f, -1.0f, 0.5f});
+  auto grey = Material::create(Vec4{0.6f, 0.6f, 0.6f, 1.0f});
+  grey->setCutsAway(true);
+  auto& box = engine->world().create("Car");
+  box.addComponent<MeshRenderer>(Mesh::box(Vec3{2.0f}), Material::create(Vec4{1, 0, 0, 1}));
+  Revealed& revealed = box.addComponent<Revealed>();
+  auto& wall = engine->world().create("Wall");
+  wall.transform().setPosition(Vec3{0.0f, 6.0f, -6.0f});
+  wall.addComponent<MeshRenderer>(Mesh::box(Vec3{8.0f, 8.0f, 0.5f}), grey);
+  auto& floor = engine->world().create("Floor");
+  floor.transform().setPosition(Vec3{0.0f, -1.0f, 0.0f});
+  floor.addComponent<MeshRenderer>(Mesh::plane(Vec2{60.0f}), grey);
+  // The shares of red and of background in the square of `half` pixels round the centre.
+  auto shares = [&](int half) {
+    Texture& pic = shoot(dir);
+    int red = 0, sky = 0, all = 0;
+    for (int y = pic.height() / 2 - half; y < pic.height() / 2 + half; ++y) {
+      for (int x = pic.width() / 2 - half; x < pic.width() / 2 + half; ++x) {
+        Vec4 p = pic.pixel(x, y);
+        red += p.r > 0.25f && p.g < 0.15f && p.b < 0.15f;
+        sky += p.b > 0.9f && p.r < 0.1f;
+        ++all;
+      }
+    }
+    return std::pair{static_cast<float>(red) / all, static_cast<float>(sky) / all};
+  };
+
+  auto [openRed, openSky] = shares(5);
+  EXPECT_GT(openRed, 0.6f) << "the box shows through the wall";
+  EXPECT_EQ(shares(30).second, 0.0f) << "the floor behind the box stays whole";
+  EXPECT_EQ(openSky, 0.0f);
+  revealed.setEnabled(false);
+  EXPECT_EQ(shares(5).first, 0.0f) << "the wall hides a box that is not revealed";
+}
+
+// Nine revealed boxes in a row behind one wall: the eight nearest the middle of the picture get
+// their openings (the player's car, in the middle, never loses its own), the outermost does not.
+TEST_F(Picture, TheRevealedObjectsNearestTheMiddleOpenWhenThereAreTooMany) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
+  cam.setBackgroundColor(Vec4{0, 0, 1, 1});
+  sun(Vec3{0.3f, -1.0f, 0.5f});
+  auto grey = Material::create(Vec4{0.6f, 0.6f, 0.6f, 1.0f});
+  grey->setCutsAway(true);
+  auto red = Material::create(Vec4{1, 0, 0, 1});
+  std::vector<Vec3> boxes;
+  for (float x = 18.0f; x >= -14.0f; x -= 4.0f) {  // the outermost first
+    auto& box = engine->world().create("Car");
+    box.transform().setPosition(Vec3{x, 0.0f, 0.0f});
+    box.addComponent<MeshRenderer>(Mesh::box(Vec3{2.0f}), red);
+    box.addComponent<Revealed>();
+    boxes.push_back(box.transform().position());
+  }
+  auto& wall = engine->world().create("Wall");
+  wall.transform().setPosition(Vec3{0.0f, 6.0f, -6.0f});
+  wall.addComponent<MeshRenderer>(Mesh::box(Vec3{44.0f, 8.0f, 0.5f}), grey);
+
+  Texture& pic = shoot(dir);
+  for (const Vec3& at : boxes) {
+    Vec3 p = cam.worldToScreenPoint(at);
+    Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    bool shows = c.r > 0.25f && c.g < 0.15f;
+    EXPECT_EQ(shows, at.x < 18.0f) << "box at x " << at.x;
+  }
 }
 
 TEST_F(Picture, CopiesOfOneKindDrawInOneCallPerPass) {
