@@ -1,7 +1,18 @@
 // The play screen: what a player reads at a glance while driving (score, coins, health, medals,
 // the arrow to the enemy), the two sticks under the thumbs, and the pause and game-over panels.
+//
+// Where its pieces sit, in units of the 1280 x 720 canvas (which scales with the window):
+//   top left      the coin and health panel, the medal row under it
+//   top centre    the score or time; the mode's banner under it for its first seconds
+//   top right     the pause button; under it, from level 3, the helicopter's view in its frame
+//   bottom left   the move stick
+//   bottom right  the fire stick; the fire hint above it while it shows
+// The middle of the screen belongs to the street. The enemy arrow keeps clear of every piece
+// above, and a toast or panel added later takes a free place or covers the whole screen.
 #include <string>
+#include <vector>
 
+#include "Script/Camera/CameraInset.h"
 #include "Script/Controller/MyJoystick.h"
 #include "Script/Fx/TimedObjectDestructor.h"
 #include "Script/GUI/Indicator.h"
@@ -48,6 +59,7 @@ Image& Medal(GameObject& parent, const std::string& name, engine::Medal kind, fl
 }
 
 struct MedalRow {
+  GameObject* row;
   Image* stars;
   Image* bronze;
   Image* silver;
@@ -66,13 +78,15 @@ MedalRow Medals(GameObject& parent, const std::string& name, const ui::Place& at
   Image& stars = ui::AddImage(strip, ui::kAmber, engine::Sprites::star());
   stars.type = Image::Type::Tiled;
   stars.setEnabled(stripOn);
-  return {&stars, &Medal(row, name + "Bronze", engine::Medal::Bronze, align),
+  return {&row,
+          &stars,
+          &Medal(row, name + "Bronze", engine::Medal::Bronze, align),
           &Medal(row, name + "Silver", engine::Medal::Silver, align),
           &Medal(row, name + "Gold", engine::Medal::Gold, align),
           &Medal(row, name + "Platinum", engine::Medal::Platinum, align)};
 }
 
-void AddScoreBox(GameObject& play, GamePlay& controller, int gameType) {
+GameObject& AddScoreBox(GameObject& play, GamePlay& controller, int gameType) {
   GameObject& box =
       ui::Element(play, "ScoreBox", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {220, 84}});
   ui::AddPanel(box, ui::kPanel);
@@ -82,9 +96,10 @@ void AddScoreBox(GameObject& play, GamePlay& controller, int gameType) {
   GameObject& score =
       ui::Element(box, "ScoreText", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {200, 50}});
   controller.ScoreText = &ui::AddFigure(score, gameType == 1 ? "0:00" : "0", 42, ui::kWhite);
+  return box;
 }
 
-void AddStatus(GameObject& play, GamePlay& controller) {
+GameObject& AddStatus(GameObject& play, GamePlay& controller) {
   GameObject& panel =
       ui::Element(play, "Status", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {16, -12}, .size = {300, 96}});
   ui::AddPanel(panel, ui::kPanel);
@@ -102,6 +117,7 @@ void AddStatus(GameObject& play, GamePlay& controller) {
   Image& health = ui::AddImage(bar, {0.3f, 0.85f, 0.35f, 1.0f});
   health.type = Image::Type::Filled;
   controller.PlayerHealthBar = &health;
+  return panel;
 }
 
 // A stick whose background has its pivot at the lower-right corner, so its centre maps to zero;
@@ -124,11 +140,41 @@ MyJoystick& Stick(GameObject& play, const std::string& name, const ui::Place& at
   return joystick;
 }
 
-void AddSticks(GameObject& play) {
-  Stick(play, "MoveStick", {.anchor = {0, 0}, .pivot = {1, 0}, .position = {290, 30}, .size = {250, 250}}, ui::kWhite,
-        false);
-  Stick(play, "ShootStick", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-40, 40}, .size = {200, 200}},
-        ui::kSirenRed, true);
+void AddSticks(GameObject& play, std::vector<engine::Ref<engine::RectTransform>>& pieces) {
+  for (MyJoystick* stick :
+       {&Stick(play, "MoveStick", {.anchor = {0, 0}, .pivot = {1, 0}, .position = {290, 30}, .size = {250, 250}},
+               ui::kWhite, false),
+        &Stick(play, "ShootStick", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-40, 40}, .size = {200, 200}},
+               ui::kSirenRed, true)}) {
+    pieces.push_back(stick->gameObject().getComponent<engine::RectTransform>());
+  }
+}
+
+// The helicopter's view under the pause button: its name on a strip above the picture and thin
+// edges round it. The picture itself stays bare, since the screen is drawn over every camera.
+GameObject& AddHelicopterView(GameObject& play, CameraInset& view) {
+  constexpr float kEdge = 6.0f;
+  constexpr Vec2 kPicture{300.0f, 216.0f};
+  constexpr float kTitle = 30.0f;
+  const Vec2 size{kPicture.x + 2 * kEdge, kPicture.y + kEdge + kTitle};
+  GameObject& frame =
+      ui::Element(play, "HelicopterView", {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-16, -100}, .size = size});
+  GameObject& strip = ui::Element(frame, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {size.x, kTitle}});
+  ui::AddImage(strip, ui::kPanel);
+  GameObject& name = ui::Element(strip, "Name", {.size = {size.x - 16, kTitle - 4}});
+  ui::AddLocalized(name, kTextPoliceHelicopter, 17, ui::kMuted);
+  const ui::Place edges[] = {
+      {.anchor = {0, 0}, .pivot = {0, 0}, .size = {kEdge, size.y - kTitle}},
+      {.anchor = {1, 0}, .pivot = {1, 0}, .size = {kEdge, size.y - kTitle}},
+      {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {size.x, kEdge}},
+  };
+  for (const ui::Place& edge : edges) ui::AddImage(ui::Element(frame, "Edge", edge), ui::kPanel);
+  GameObject& picture = ui::Element(
+      frame, "HelicopterPicture", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kEdge}, .size = kPicture});
+  view.Window = picture.getComponent<engine::RectTransform>();
+  view.Frame = &frame;
+  frame.setActive(false);  // until the helicopter joins
+  return frame;
 }
 
 GameObject& Banner(GameObject& play, const std::string& name, int title, int hint, Vec4 colour) {
@@ -166,7 +212,7 @@ void AddMessages(GameObject& play, GamePlay& controller) {
   controller.ShootingTutorial = &hint;
 }
 
-void AddIndicator(GameObject& canvas, GamePlay& controller) {
+void AddIndicator(GameObject& canvas, GamePlay& controller, std::vector<engine::Ref<engine::RectTransform>> pieces) {
   GameObject& arrow = ui::Element(canvas, "EnemyArrow", {.size = {64, 64}});
   Image& image = ui::AddImage(arrow, ui::kSirenRed, engine::Sprites::arrow());
   image.raycastTarget = false;
@@ -175,6 +221,7 @@ void AddIndicator(GameObject& canvas, GamePlay& controller) {
   indicator.IndicatorTransform = arrow.getComponent<engine::RectTransform>();
   indicator.IndicatorImage = &image;
   indicator.clampBorderSize = 0.9f;
+  indicator.keepClearOf = std::move(pieces);
   controller.indicator = &indicator;
 }
 
@@ -234,16 +281,19 @@ void AddGameOverMenu(GameObject& canvas, MenuManager& menu, int gameType) {
 
 }  // namespace
 
-MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameType) {
+MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameType, CameraInset& helicopterView) {
   GameObject& canvas = ui::Canvas(world, "HUD");
   MenuManager& menu = canvas.addComponent<MenuManager>();
   GameObject& play = ui::Fill(canvas, "PlayMenu");
   menu.PlayMenu = &play;
-  AddScoreBox(play, controller, gameType);
-  AddStatus(play, controller);
+  std::vector<engine::Ref<engine::RectTransform>> pieces;
+  auto piece = [&pieces](GameObject& element) { pieces.push_back(element.getComponent<engine::RectTransform>()); };
+  piece(AddScoreBox(play, controller, gameType));
+  piece(AddStatus(play, controller));
   MedalRow medals =
       Medals(play, "Medals", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {20, -116}, .size = {800, kStarTile}},
              kStarStripScale, true, 0.0f);
+  piece(*medals.row);
   menu.StarImage = medals.stars;
   menu.BronzeImage = medals.bronze;
   menu.SilverImage = medals.silver;
@@ -254,9 +304,15 @@ MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameTy
   ui::AddButton(pause, ui::kPanel, -1, 0, Call<&MenuManager::Pause>(menu));
   GameObject& icon = ui::Element(pause, "PauseIcon", {.size = {40, 40}});
   ui::AddImage(icon, ui::kWhite, engine::Sprites::pauseIcon()).raycastTarget = false;
-  AddSticks(play);
+  piece(pause);
+  piece(AddHelicopterView(play, helicopterView));
+  AddSticks(play, pieces);
   AddMessages(play, controller);
-  AddIndicator(canvas, controller);
+  for (GameObject* message :
+       {controller.SearchAndDestroyText.get(), controller.SurvivalText.get(), controller.ShootingTutorial.get()}) {
+    piece(*message);
+  }
+  AddIndicator(canvas, controller, std::move(pieces));
   AddPauseMenu(canvas, menu);
   AddGameOverMenu(canvas, menu, gameType);
   return menu;

@@ -6,6 +6,8 @@
 #include "Script/AI/NpcController.h"
 #include "Script/Camera/CameraFollow.h"
 #include "Script/Camera/CameraFollowCop.h"
+#include "Script/Camera/CameraInset.h"
+#include "Script/Camera/TrackPlayer.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Scene/Waypoint.h"
@@ -62,30 +64,34 @@ void AddFollowCamera(engine::World& world, GamePlay& controller) {
   controller.carCam = &follow;
 }
 
-// The helicopter waits, switched off, on a plaza; its camera rides with it, so the inset with
-// the wide view from above appears exactly when the helicopter joins the chase.
-void AddHelicopter(engine::World& world, GamePlay& controller, const CityLayout& layout) {
+// The helicopter waits, switched off, on a plaza. Its view is a camera of its own that looks down
+// on a mark kept on the player's car, so the inset shows the car from above with the police round
+// it, always facing north like the main view; it shows while the helicopter is in the chase.
+CameraInset& AddHelicopter(engine::World& world, GamePlay& controller, const CityLayout& layout) {
   const Placement& pad = layout.policeSpawns.empty() ? Placement{} : layout.policeSpawns.front();
+  // Made before the camera, so that each frame it moves to the car before the camera follows it.
+  GameObject& sight = world.create("HelicopterSight");
+  sight.addComponent<TrackPlayer>();
   GameObject& helicopter = world.instantiate(GameTemplates().helicopter, pad.position, Facing(pad.yaw));
-  GameObject& camera = world.create("HelicopterCamera", &helicopter.transform());
+  GameObject& camera = world.create("HelicopterCamera");
   auto& lens = camera.addComponent<engine::Camera>();
   lens.setFieldOfView(36.0f);
   lens.setDepth(1);
-  lens.setViewport({0.745f, 0.46f, 0.235f, 0.3f});
   lens.setClipPlanes(1.0f, 800.0f);
-  const engine::Vec3 offset{0.0f, -150.0f, 45.0f};
+  lens.setEnabled(false);
+  const engine::Vec3 offset{0.0f, -90.0f, 30.0f};
   camera.transform().setRotation(engine::LookRotation(offset));
-  auto& inset = camera.addComponent<CameraFollowCop>();
-  inset.cameraOffset = offset;
-  inset.smoothDampTime = 0.5f;
-  inset.SmoothZome = 0.05f;
-  // The body floats behind and above the player; following it keeps the player in view with
-  // the police around him.
-  engine::Transform* body = helicopter.transform().find("Body");
-  inset.target = body ? body : &helicopter.transform();
-  controller.copCam = &inset;
+  auto& follow = camera.addComponent<CameraFollowCop>();
+  follow.cameraOffset = offset;
+  follow.smoothDampTime = 0.5f;
+  follow.SmoothZome = 0.05f;
+  follow.target = &sight.transform();
+  controller.copCam = &follow;
+  auto& inset = camera.addComponent<CameraInset>();
+  inset.ShownWith = &helicopter;
   helicopter.setActive(false);
   controller.helicopter = &helicopter;
+  return inset;
 }
 
 void AddEnemyRoutes(engine::World& world, GamePlay& controller, const CityLayout& layout) {
@@ -169,14 +175,14 @@ void BuildPlayScene(engine::World& world, int gameType, const CityLayout& layout
   BakeCityNavMesh(layout);
   GamePlay& controller = AddController(world, layout);
   AddFollowCamera(world, controller);
-  AddHelicopter(world, controller, layout);
+  CameraInset& helicopterView = AddHelicopter(world, controller, layout);
   AddEnemyRoutes(world, controller, layout);
   GameObject& traffic = world.create("NpcController");
   auto& npcs = traffic.addComponent<NpcController>();
   controller.npcCon = &npcs;
   AddTraffic(world, npcs, layout);
   AddParkedCars(world, npcs, layout);
-  controller.menu = &BuildPlayHud(world, controller, gameType);
+  controller.menu = &BuildPlayHud(world, controller, gameType, helicopterView);
 }
 
 }  // namespace content

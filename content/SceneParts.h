@@ -5,6 +5,7 @@
 namespace engine {
 class World;
 }  // namespace engine
+class CameraInset;
 class GamePlay;
 class MenuManager;
 
@@ -19,8 +20,9 @@ void BuildPlayScene(engine::World& world, int gameType);
 /// The same on another layout (the benchmarks' city with more traffic).
 void BuildPlayScene(engine::World& world, int gameType, const CityLayout& layout);
 
-/// The play scene's screen: score, coins, health, sticks, banners, hints, the enemy arrow and the
-/// pause and game-over panels, wired into the controller's fields; returns the in-game menus.
-MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameType);
+/// The play scene's screen: score, coins, health, sticks, banners, hints, the frame of the
+/// helicopter's view (given to `helicopterView`), the enemy arrow and the pause and game-over
+/// panels, wired into the controller's fields; returns the in-game menus.
+MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameType, CameraInset& helicopterView);
 
 }  // namespace content

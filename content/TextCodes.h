@@ -45,5 +45,6 @@ inline constexpr int kTextSkipIn = 41;
 /// The twelve language names follow each other in language-index order.
 inline constexpr int kTextFirstLanguageName = 42;
 inline constexpr int kTextCoinsMissing = 54;
+inline constexpr int kTextPoliceHelicopter = 55;
 
 }  // namespace content

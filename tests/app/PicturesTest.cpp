@@ -81,6 +81,19 @@ struct Shot {
     }
     return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
   }
+  // The mean of the rectangle's pixels over the three channels, 0..1.
+  float brightness(const Rect& r) const {
+    float sum = 0.0f;
+    int all = 0;
+    for (int y = std::max(0, int(r.min.y)); y < std::min(height, int(r.max().y)); y += 2) {
+      for (int x = std::max(0, int(r.min.x)); x < std::min(width, int(r.max().x)); x += 2) {
+        const Vec4 p = at(x, y);
+        sum += (p.r + p.g + p.b) / 3.0f;
+        ++all;
+      }
+    }
+    return all ? sum / static_cast<float>(all) : 0.0f;
+  }
 };
 
 // Mean of the colour channels, 0..1.
@@ -398,6 +411,11 @@ TEST_F(Pictures, SurvivalAtLevelThreeWithTheHelicopterThenPauseAndGameOver) {
   ASSERT_FALSE(GamePlay::GameEnd);
   Shot survival = shoot("survival");
   EXPECT_TRUE(find("Helicopter").activeInHierarchy());
+  // The helicopter's view is a camera's picture, drawn before the screen's panels: they dim it
+  // like the street.
+  const Rect view = rectOf("HelicopterPicture");
+  const float lit = survival.brightness(view);
+  EXPECT_GT(lit, 0.1f) << "the helicopter's view is drawn";
 
   key(Key::Space, false);
   releaseStick();
@@ -405,6 +423,7 @@ TEST_F(Pictures, SurvivalAtLevelThreeWithTheHelicopterThenPauseAndGameOver) {
   run(2);
   Shot pause = shoot("pause");
   EXPECT_GT(pause.share(rectOf("PauseMenuPanel"), content::ui::kPanel, 0.06f), 0.3f);
+  EXPECT_LT(pause.brightness(view), lit * 0.6f) << "dimmed under the pause panel";
   tap("ResumeButton");
 
   // Standing still, the police finish the car.
@@ -414,6 +433,7 @@ TEST_F(Pictures, SurvivalAtLevelThreeWithTheHelicopterThenPauseAndGameOver) {
   runSeconds(3.0f);
   Shot over = shoot("game-over");
   EXPECT_GT(over.share(rectOf("GameOverMenuPanel"), content::ui::kPanel, 0.06f), 0.3f);
+  EXPECT_LT(over.brightness(view), lit * 0.6f) << "dimmed under the game-over panel";
 }
 
 TEST_F(Pictures, ASearchAndDestroyGameOverWithABronzeMedal) {

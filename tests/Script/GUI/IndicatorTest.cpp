@@ -57,6 +57,17 @@ struct IndicatorScene {
     world.run(1);
   }
   bool shown() const { return arrowImage->enabled(); }
+  // A piece of the screen the arrow keeps clear of, covering the pixels from `low` to `high`.
+  engine::RectTransform& piece(Vec2 low, Vec2 high) {
+    engine::GameObject& o = world.world().create("piece");
+    o.transform().setParent(&arrowRect->gameObject().transform().parent()->gameObject().transform());
+    auto& rect = o.addComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 0.0f};
+    rect.sizeDelta = high - low;
+    rect.setPosition(low);
+    indicator->keepClearOf.push_back(&rect);
+    return rect;
+  }
 
   test::ScriptWorld world;
   engine::Camera* camera = nullptr;
@@ -128,6 +139,36 @@ TEST(Indicator, AResizedWindowMovesTheWholeBoxAndTheCentre) {
   EXPECT_NEAR(scene.arrowRect->position().x, 100.0f, 1e-2f);
   EXPECT_NEAR(scene.arrowRect->position().y, 500.0f, 1e-2f);
   EXPECT_NEAR(scene.arrowRect->rotation, 90.0f, 1e-3f) << "straight left of the new centre";
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+TEST(Indicator, SlidesTowardTheCentreOffAPieceOfTheScreenOnItsPlace) {
+  IndicatorScene scene;
+  engine::RectTransform& panel = scene.piece({900, 200}, {1000, 300});
+  ASSERT_EQ(panel.worldRect().min, Vec2(900, 200));
+  ASSERT_EQ(panel.worldRect().size, Vec2(100, 100));
+  scene.enemyAt({1200, 250, 10});  // its place on the border, (950, 250), lies on the panel
+  ASSERT_TRUE(scene.shown());
+  const engine::Rect arrow = scene.arrowRect->worldRect();
+  EXPECT_FALSE(Overlap(arrow, panel.worldRect()));
+  EXPECT_NEAR(scene.arrowRect->position().y, 250.0f, 1e-2f) << "on the line from the centre";
+  EXPECT_GT(arrow.max().x, 900.0f - arrow.size.x) << "no farther in than it takes";
+  EXPECT_NEAR(scene.arrowRect->rotation, -90.0f, 1e-3f) << "still pointing at the enemy";
+
+  panel.gameObject().setActive(false);
+  scene.enemyAt({1200, 250, 10});
+  EXPECT_NEAR(scene.arrowRect->position().x, 950.0f, 1e-2f) << "a piece that is off takes no room";
+}
+
+TEST(Indicator, StaysOnTheBorderWhenAPieceCoversTheCentreToo) {
+  IndicatorScene scene;
+  scene.piece({400, 200}, {1000, 300});
+  scene.enemyAt({1200, 250, 10});
+  EXPECT_NEAR(scene.arrowRect->position().x, 950.0f, 1e-2f);
+  EXPECT_NEAR(scene.arrowRect->position().y, 250.0f, 1e-2f);
 }
 
 }  // namespace

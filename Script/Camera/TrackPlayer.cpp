@@ -1,0 +1,13 @@
+#include "Script/Camera/TrackPlayer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+void TrackPlayer::OnFrame() {
+  if (!player) {
+    engine::GameObject* car = engine::Objects::FindWithTag("Player");
+    if (!car) return;
+    player = &car->transform();
+  }
+  transform().setPosition(player->position());
+}
