@@ -9,6 +9,8 @@
 #include "Script/AI/PoliceCar.h"
 #include "Script/Camera/CameraFollowCop.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/SceneIndex.h"
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,7 +30,6 @@ constexpr float kOpponentReach = 30.0f;  // opponents this close to the player m
 constexpr float kHiddenShare = 0.25f;
 constexpr int kChangedChannel = 16;     // out of 255: a difference no rounding makes
 constexpr float kCoveringAlpha = 0.3f;  // an overlay quad at least this opaque hides what lies under it
-constexpr int kFirstPlayScene = 2;
 
 // The box round every enabled renderer below `car`, in the car's own space.
 bool LocalBounds(engine::RenderSystem& renderer, engine::GameObject& car, engine::Vec3& low, engine::Vec3& high) {
@@ -140,7 +141,7 @@ void FrameSeries::lateFrame(float dt, float alpha) {
   engine::Application::setTargetFrameRate(0);
   renderer->setDrawing(false);
   const engine::Camera* camera = engine::Camera::main();
-  if (!camera || engine.currentScene() < kFirstPlayScene) return;
+  if (!camera || engine.currentScene() < kSceneSearchAndDestroy) return;
   // A paused or finished game is not a chase; the panels cover it on purpose.
   if (GamePlay::GameEnd || engine.time().scale <= 0.0f || engine.time().sinceSceneLoad < next_) return;
   next_ += period_;
@@ -152,7 +153,7 @@ void FrameSeries::lateFrame(float dt, float alpha) {
 
 void FrameSeries::check(engine::RenderSystem& renderer, const engine::Camera& camera, float dt, float alpha) {
   engine::World& world = engine::Engine::current().world();
-  engine::GameObject* player = world.findWithTag("Player");
+  engine::GameObject* player = world.findWithTag(kTagPlayer);
   if (!player) return;
   View view;
   const engine::Mat4 pose = renderer.drawnMatrix(camera.transform());
@@ -165,7 +166,7 @@ void FrameSeries::check(engine::RenderSystem& renderer, const engine::Camera& ca
 
   const double seconds = engine::Engine::current().time().sinceSceneLoad;
   nlohmann::json line = {{"time", std::round(seconds * 100.0) / 100.0},
-                         {"mode", engine::Engine::current().currentScene() - kFirstPlayScene}};
+                         {"mode", engine::Engine::current().currentScene() - kSceneSearchAndDestroy}};
   bool anyHidden = false;
   CarSighting own;
   if (place(renderer, view, *player, own)) {
@@ -174,7 +175,7 @@ void FrameSeries::check(engine::RenderSystem& renderer, const engine::Camera& ca
     anyHidden = own.hidden();
   }
   std::vector<engine::GameObject*> opponents;
-  world.findAllWithTag("Enemy", opponents);
+  world.findAllWithTag(kTagEnemy, opponents);
   line["opponents"] = nlohmann::json::array();
   const engine::Vec3 at = player->transform().position();
   for (engine::GameObject* car : opponents) {
@@ -220,7 +221,7 @@ bool FrameSeries::place(engine::RenderSystem& renderer, const View& view, engine
   const engine::Vec2 screenLow{view.pixels.x, view.pixels.y};
   const engine::Vec2 screenHigh = screenLow + engine::Vec2(view.pixels.z, view.pixels.w);
   if (glm::any(glm::lessThan(out.low, screenLow)) || glm::any(glm::greaterThan(out.high, screenHigh))) return false;
-  if (car.compareTag("Player")) return true;
+  if (car.compareTag(kTagPlayer)) return true;
   for (const engine::OverlayQuad& q : engine::Overlay::quads()) {
     if (q.color.a < kCoveringAlpha) continue;
     engine::Vec2 a = q.corners[0], b = q.corners[0];

@@ -9,6 +9,9 @@
 #include "Script/Camera/CameraInset.h"
 #include "Script/GUI/Indicator.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/SceneIndex.h"
+#include "Script/StoredKeys.h"
+#include "Script/Tags.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "engine/core/Engine.h"
@@ -29,9 +32,9 @@ struct PlayScreen : ::testing::Test {
   PlayScreen() {
     content::AddEngineSystems(engine, true);
     content::RegisterScenes(engine, {.locationUrl = "http://127.0.0.1:9"});
-    engine.prefs().setInt("LanguageSet", 1);  // no location lookup
-    engine.prefs().setInt("GameType", 1);     // Survival marks no enemy of its own
-    engine.loadSceneNow(3);
+    engine.prefs().setInt(kKeyLanguageSet, 1);  // no location lookup
+    engine.prefs().setInt(kKeyGameType, 1);     // Survival marks no enemy of its own
+    engine.loadSceneNow(kSceneSurvival);
     engine.run(2);
   }
   ~PlayScreen() override { engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight); }
@@ -42,7 +45,7 @@ struct PlayScreen : ::testing::Test {
     engine::Screen::setSize(width, height);
     engine.run(1);
     Indicator* indicator = engine.world().findComponent<Indicator>();
-    engine::GameObject* player = engine.world().findWithTag("Player");
+    engine::GameObject* player = engine.world().findWithTag(kTagPlayer);
     ASSERT_TRUE(indicator && player);
     engine::GameObject& enemy = engine.world().create("MarkedEnemy");
     indicator->target = &enemy.transform();
@@ -83,7 +86,7 @@ TEST_F(PlayScreen, TheEnemyArrowKeepsClearOfThePanelsSticksAndHelicopterViewInEv
 
 TEST_F(PlayScreen, TheHelicoptersViewLooksDownOnThePlayersCarInsideItsFrame) {
   GamePlay* game = engine.world().findComponent<GamePlay>();
-  engine::GameObject* player = engine.world().findWithTag("Player");
+  engine::GameObject* player = engine.world().findWithTag(kTagPlayer);
   engine::GameObject* camera = engine.world().findByName("HelicopterCamera");
   ASSERT_TRUE(game && game->helicopter && player && camera && camera->getComponent<CameraInset>());
   engine::GameObject* frame = camera->getComponent<CameraInset>()->Frame.get();

@@ -4,6 +4,7 @@
 
 #include "Script/Camera/CameraInset.h"
 #include "Script/Camera/TrackPlayer.h"
+#include "Script/Tags.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -83,7 +84,7 @@ TEST(TrackPlayer, WaitsForThePlayersCarThenKeepsToIt) {
   EXPECT_EQ(mark.transform().position(), Vec3(5.0f, 0.0f, 5.0f)) << "no car yet: it stays";
 
   engine::GameObject& car = world.world().create("car");
-  car.setTag("Player");
+  car.setTag(kTagPlayer);
   car.transform().setPosition({40.0f, 0.5f, -12.0f});
   world.run(1);
   EXPECT_EQ(mark.transform().position(), Vec3(40.0f, 0.5f, -12.0f));
