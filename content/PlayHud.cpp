@@ -1,7 +1,8 @@
 // The play screen: what a player reads at a glance while driving (score, coins, health, medals,
 // the arrow to the enemy), the two sticks under the thumbs, and the pause and game-over panels.
 //
-// Where its pieces sit, in units of the 1280 x 720 canvas (which scales with the window):
+// Where its pieces sit, in units of the 1280 x 720 canvas (which scales with the window and always
+// fits into it whole):
 //   top left      the coin and health panel, the medal row under it
 //   top centre    the score or time; the mode's banner under it for its first seconds
 //   top right     the pause button; under it, from level 3, the helicopter's view in its frame

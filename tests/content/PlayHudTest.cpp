@@ -1,10 +1,13 @@
-// The play screen of the real scene: in windows of every shape the enemy arrow, wherever the enemy
-// is, keeps clear of the screen's panels, sticks and the helicopter's view, also after a resize;
-// the helicopter's view shows the player's car from above in its frame.
+// The play screen of the real scene: in windows of every shape its panels, sticks and the
+// helicopter's view lie inside the window and clear of each other, and the enemy arrow, wherever
+// the enemy is, keeps clear of them all, also after a resize; the helicopter's view shows the
+// player's car from above in its frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Script/Camera/CameraInset.h"
 #include "Script/GUI/Indicator.h"
@@ -52,6 +55,17 @@ struct PlayScreen : ::testing::Test {
     indicator->active = true;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const Rect window{{0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}};
+    std::vector<std::pair<const char*, Rect>> pieces;
+    for (const char* name :
+         {"Status", "Medals", "ScoreBox", "PauseButton", "HelicopterView", "MoveStick", "ShootStick"}) {
+      engine::GameObject* piece = engine.world().findByName(name);
+      ASSERT_TRUE(piece && piece->activeInHierarchy()) << name;
+      const Rect r = piece->getComponent<engine::RectTransform>()->worldRect();
+      EXPECT_TRUE(window.contains(r.min) && window.contains(r.max())) << size << ": " << name << " inside the window";
+      for (const auto& [other, place] : pieces)
+        EXPECT_FALSE(Overlap(r, place)) << size << ": " << name << " on " << other;
+      pieces.emplace_back(name, r);
+    }
     for (int degrees = 0; degrees < 360; degrees += 6) {
       const float a = static_cast<float>(degrees) * engine::kDeg2Rad;
       enemy.transform().setPosition(player->transform().position() +
@@ -60,12 +74,8 @@ struct PlayScreen : ::testing::Test {
       ASSERT_TRUE(indicator->IndicatorImage->enabled()) << size << " at " << degrees;
       const Rect arrow = indicator->IndicatorTransform->worldRect();
       EXPECT_TRUE(window.contains(arrow.min) && window.contains(arrow.max())) << size << " at " << degrees;
-      for (const char* name :
-           {"Status", "Medals", "ScoreBox", "PauseButton", "HelicopterView", "MoveStick", "ShootStick"}) {
-        engine::GameObject* piece = engine.world().findByName(name);
-        ASSERT_TRUE(piece && piece->activeInHierarchy()) << name;
-        EXPECT_FALSE(Overlap(arrow, piece->getComponent<engine::RectTransform>()->worldRect()))
-            << size << ": the arrow toward " << degrees << " degrees lies on " << name;
+      for (const auto& [name, place] : pieces) {
+        EXPECT_FALSE(Overlap(arrow, place)) << size << ": the arrow toward " << degrees << " degrees lies on " << name;
       }
     }
     engine.world().destroy(enemy);
