@@ -16,6 +16,7 @@ using test::RunGame;
 namespace {
 
 const std::string kNoInternet = "http://127.0.0.1:9";
+constexpr double kLimitSeconds = 600.0;  // a replay of under a minute that hangs fails instead
 
 // Two frames of 4 x 2 pixels that differ in the two left columns of the lower row.
 TEST(FrameSeries, ChangedPixelsCountsOnlyClearDifferencesInsideTheCarsPlace) {
@@ -61,13 +62,14 @@ Seen Check(const Game& game) {
   test::TempDir dir;
   std::string tape = (dir / "game.rec").string();
   auto played = RunGame({"--headless", "--mode", game.mode, "--bot", "--seed", game.seed, "--seconds", game.seconds,
-                         "--record", tape, "--location-url", kNoInternet});
+                         "--record", tape, "--location-url", kNoInternet},
+                        kLimitSeconds);
   EXPECT_EQ(played.status, 0) << played.err;
-  setenv("SIREN_FRAME_SERIES", dir.path().c_str(), 1);
-  setenv("SIREN_FRAME_SERIES_PERIOD", "0.5", 1);
-  auto replayed = RunGame({"--replay", tape, "--location-url", kNoInternet});
-  unsetenv("SIREN_FRAME_SERIES");
-  unsetenv("SIREN_FRAME_SERIES_PERIOD");
+  std::vector<std::string> environment = test::Environment({"SIREN_FRAME_SERIES", "SIREN_FRAME_SERIES_PERIOD"});
+  environment.push_back("SIREN_FRAME_SERIES=" + dir.path().string());
+  environment.push_back("SIREN_FRAME_SERIES_PERIOD=0.5");
+  auto replayed = test::RunProgram(std::getenv("SIREN_BINARY"), {"--replay", tape, "--location-url", kNoInternet},
+                                   environment, kLimitSeconds);
   EXPECT_EQ(replayed.status, 0) << replayed.err;
   Seen out;
   std::ifstream lines(dir / "series.jsonl");
@@ -89,6 +91,7 @@ Seen Check(const Game& game) {
 // runs north from its spawn, into a park with trees and along a tower.
 TEST(FrameSeries, ThePlayersCarShowsInEveryCheckedFrameOfAReplayedChase) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+  ASSERT_NE(std::getenv("SIREN_BINARY"), nullptr) << "ctest names the game's binary";
   for (const Game& game : {Game{"survival", "1", "30"}, Game{"sd", "1", "45"}}) {
     Seen seen = Check(game);
     EXPECT_GE(seen.frames, 50) << game.mode;
