@@ -74,7 +74,11 @@ float CarSighting::share() const {
 bool CarSighting::hidden() const { return share() < kHiddenShare; }
 
 int ChangedPixels(const FramePixels& with, const FramePixels& without, const CarSighting& place) {
-  if (with.width != without.width || with.height != without.height || with.rgba.size() != without.rgba.size()) return 0;
+  const size_t pixels = static_cast<size_t>(std::max(0, with.width)) * static_cast<size_t>(std::max(0, with.height));
+  if (with.width != without.width || with.height != without.height || with.rgba.size() != pixels * 4 ||
+      without.rgba.size() != pixels * 4) {
+    return 0;
+  }
   const int x0 = std::max(0, static_cast<int>(std::floor(place.low.x)));
   const int y0 = std::max(0, static_cast<int>(std::floor(place.low.y)));
   const int x1 = std::min(with.width, static_cast<int>(std::ceil(place.high.x)));

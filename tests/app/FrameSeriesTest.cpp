@@ -41,6 +41,9 @@ TEST(FrameSeries, ChangedPixelsCountsOnlyClearDifferencesInsideTheCarsPlace) {
   app::CarSighting all;
   all.high = {4, 2};
   EXPECT_EQ(app::ChangedPixels(with, smaller, all), 0) << "frames of another size are not compared";
+  app::FramePixels cut = with;
+  cut.rgba.resize(8);
+  EXPECT_EQ(app::ChangedPixels(cut, cut, all), 0) << "pixels short of the frame's size are not read";
 }
 
 struct Game {
