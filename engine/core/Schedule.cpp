@@ -7,6 +7,15 @@
 
 namespace engine {
 
+// Room for more calls than a scene ever has waiting at once, so a new peak late in a game (more
+// wrecks burning out together than ever before) does not grow the lists in the middle of play.
+Scheduler::Scheduler() {
+  constexpr size_t kCallsAtOnce = 1024;
+  entries_.reserve(kCallsAtOnce);
+  free_.reserve(kCallsAtOnce);
+  heap_.reserve(kCallsAtOnce);
+}
+
 void Scheduler::add(Behaviour& owner, ScheduledOperation op, double due, double period) {
   Entry entry{due, nextSeq_++, &owner, detail::IdOf(owner.gameObject()), op, period, false};
   uint32_t slot;

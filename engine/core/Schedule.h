@@ -47,6 +47,7 @@ struct ScheduledOperation {
 /// The queue of due calls, ordered by due time and then by scheduling order.
 class Scheduler {
  public:
+  Scheduler();
   void add(Behaviour& owner, ScheduledOperation op, double due, double period);
   void cancel(const Behaviour& owner, ScheduledOperation::Thunk call);
   void cancelAll(const Behaviour& owner);

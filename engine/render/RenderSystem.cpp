@@ -19,6 +19,9 @@ namespace engine {
 
 namespace {
 
+// More effects and skid marks than a chase ever has alive at once.
+constexpr size_t kEffectsAtOnce = 512;
+
 class NullBackend : public RenderSystem::Backend {
  public:
   bool draws() const override { return false; }
@@ -65,7 +68,12 @@ void StartTrack(PoseTrack& track, const Transform& root) {
 RenderSystem* CurrentRenderSystem() { return Engine::exists() ? Engine::current().system<RenderSystem>() : nullptr; }
 
 RenderSystem::RenderSystem(std::unique_ptr<Backend> backend)
-    : scene_(std::make_unique<Scene>()), backend_(std::move(backend)) {}
+    : scene_(std::make_unique<Scene>()), backend_(std::move(backend)) {
+  // Effects and skid marks come and go all game: room for them up front keeps a new peak late in a
+  // game from growing these lists in the middle of play.
+  scene_->particles.reserve(kEffectsAtOnce);
+  scene_->trails.reserve(kEffectsAtOnce);
+}
 RenderSystem::~RenderSystem() = default;
 
 std::unique_ptr<RenderSystem> RenderSystem::createNull() {
