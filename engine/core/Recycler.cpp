@@ -71,9 +71,12 @@ std::size_t BlockSize(int c) {
 
 // An empty class takes this much from the heap at once, and at least a few blocks, and lays it out
 // as blocks: a new peak of effects or bodies in the middle of a game reaches the heap once per
-// chunk, not once per block.
+// chunk, not once per block. Past its first chunks a class takes as many blocks again as it already
+// has, so a chase that keeps setting new peaks reaches the heap a few times in all, not once per
+// chunk's worth of wrecks.
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::size_t kFewestPerChunk = 8;
+std::array<std::size_t, kClasses> gBlocks{};  // what each class has taken from the heap
 
 void Push(int c, void* block) {
   Unpoison(block, sizeof(FreeBlock));
@@ -94,7 +97,8 @@ void* Pop(int c, std::size_t size) {
 
 void Refill(int c) {
   const std::size_t block = BlockSize(c);
-  const std::size_t count = kSanitized ? 1 : std::max(kFewestPerChunk, kChunk / block);
+  const std::size_t count = kSanitized ? 1 : std::max({kFewestPerChunk, kChunk / block, gBlocks[c]});
+  gBlocks[c] += count;
   auto* chunk = static_cast<char*>(::operator new(block* count));
   for (std::size_t i = count; i-- > 0;) Push(c, chunk + i * block);
 }

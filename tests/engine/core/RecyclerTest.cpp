@@ -87,6 +87,19 @@ TEST(Recycler, ANewPeakIsCarvedFromOneChunk) {
   for (char* b : blocks) engine::FreeRecycled(b, kSize);
 }
 
+// A class that keeps running dry takes more each time, so a peak many chunks high reaches the heap
+// a few times, not once per chunk.
+TEST(Recycler, AGrowingPeakReachesTheHeapAFewTimes) {
+  if (kSanitized) GTEST_SKIP() << "address-sanitizer builds take one block at a time, with guard zones between";
+  constexpr size_t kSize = 912;  // a class no other test uses: 71 blocks to a chunk
+  std::vector<char*> blocks;
+  for (int i = 0; i < 71 * 16; ++i) blocks.push_back(static_cast<char*>(engine::AllocateRecycled(kSize)));
+  int breaks = 0;
+  for (size_t i = 1; i < blocks.size(); ++i) breaks += blocks[i] - blocks[i - 1] != static_cast<std::ptrdiff_t>(kSize);
+  EXPECT_LE(breaks, 5) << "16 chunks' worth of blocks come in 71, 71, 142, 284 and 568";
+  for (char* b : blocks) engine::FreeRecycled(b, kSize);
+}
+
 TEST(Recycler, ObjectsAndComponentsComeBackFromTheFreeLists) {
   struct Spark : engine::Behaviour {
     std::vector<int> payload = std::vector<int>(10, 7);
