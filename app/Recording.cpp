@@ -158,7 +158,7 @@ bool ReadEvent(Reader& r, engine::InputEvent& e) {
       !r.finite(e.value)) {
     return false;
   }
-  if (kind > static_cast<uint8_t>(Kind::GamepadAxis)) return r.fail("an input event of unknown kind", at);
+  if (kind > static_cast<uint8_t>(engine::InputEvent::kLastKind)) return r.fail("an input event of unknown kind", at);
   e.kind = static_cast<Kind>(kind);
   const uint8_t codes = e.kind == Kind::Key             ? static_cast<uint8_t>(engine::Key::Count)
                         : e.kind == Kind::GamepadButton ? static_cast<uint8_t>(engine::GamepadButton::Count)

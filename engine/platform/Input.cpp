@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kMaxFingers = 10;
+// A stick pushed this far is the player reaching for the pad; less may be a stick that drifts.
+constexpr float kStickUsed = 0.5f;
+
+InputDevice PlatformDevice() {
+  return Application::platform() == RuntimePlatform::Desktop ? InputDevice::Keyboard : InputDevice::Pointer;
+}
 
 struct Finger {
   int64_t device = 0;
@@ -53,6 +61,7 @@ struct State {
   std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
   std::function<void(const InputEvent&)> observer;
   int heardDepth = 0;  // injection calls under way, the outermost one first
+  InputDevice device = PlatformDevice();
   State() { fingers.reserve(kMaxFingers); }
 };
 
@@ -108,7 +117,15 @@ bool Input::getButton(std::string_view name) {
   return name == "Jump" && (getKey(Key::Space) || state().pad[index(GamepadButton::South)].held);
 }
 
-bool Input::escapePressed() { return getKeyDown(Key::Escape) || state().pad[index(GamepadButton::Back)].down; }
+bool Input::getGamepadButton(GamepadButton b) { return b < GamepadButton::Count && state().pad[index(b)].held; }
+bool Input::getGamepadButtonDown(GamepadButton b) { return b < GamepadButton::Count && state().pad[index(b)].down; }
+
+bool Input::escapePressed() {
+  return getKeyDown(Key::Escape) || getGamepadButtonDown(GamepadButton::East) ||
+         getGamepadButtonDown(GamepadButton::Back);
+}
+
+InputDevice Input::lastDevice() { return state().device; }
 
 namespace {
 // Tells the observer about a call from outside; the calls an injection makes of another (a release
@@ -143,11 +160,13 @@ void Input::apply(const InputEvent& e) {
     case InputEvent::Kind::Key: setKey(static_cast<Key>(e.code), e.value != 0.0f); break;
     case InputEvent::Kind::GamepadButton: setGamepadButton(static_cast<GamepadButton>(e.code), e.value != 0.0f); break;
     case InputEvent::Kind::GamepadAxis: setGamepadAxis(static_cast<GamepadAxis>(e.code), e.value); break;
+    case InputEvent::Kind::PointerMoved: pointerMoved(); break;
   }
 }
 
 void Input::fingerDown(int64_t device, Vec2 position) {
   Heard heard(FingerEvent(InputEvent::Kind::FingerDown, device, position));
+  state().device = InputDevice::Pointer;
   if (findFinger(device)) {
     fingerMove(device, position);
     return;
@@ -163,6 +182,7 @@ void Input::fingerMove(int64_t device, Vec2 position) {
   Heard heard(FingerEvent(InputEvent::Kind::FingerMove, device, position));
   Finger* f = findFinger(device);
   if (!f || f->releaseNextFrame) return;
+  state().device = InputDevice::Pointer;
   f->touch.deltaPosition += position - f->touch.position;
   f->touch.position = position;
   // A second move in the same frame belongs to the first: the frame's time covers both.
@@ -190,16 +210,24 @@ void Input::cancelTouches() {
   for (Finger& f : state().fingers) f.touch.phase = TouchPhase::Canceled;
 }
 
+void Input::pointerMoved() {
+  if (state().device == InputDevice::Pointer) return;
+  Heard heard(CodeEvent(InputEvent::Kind::PointerMoved, 0, 0.0f));
+  state().device = InputDevice::Pointer;
+}
+
 void Input::setKey(Key key, bool down) {
   if (key >= Key::Count) return;
   Heard heard(CodeEvent(InputEvent::Kind::Key, static_cast<uint8_t>(key), down ? 1.0f : 0.0f));
   state().keys[index(key)].set(down);
+  if (down) state().device = InputDevice::Keyboard;
 }
 
 void Input::setGamepadButton(GamepadButton button, bool down) {
   if (button >= GamepadButton::Count) return;
   Heard heard(CodeEvent(InputEvent::Kind::GamepadButton, static_cast<uint8_t>(button), down ? 1.0f : 0.0f));
   state().pad[index(button)].set(down);
+  if (down) state().device = InputDevice::Gamepad;
 }
 
 void Input::setGamepadAxis(GamepadAxis axis, float value) {
@@ -207,6 +235,7 @@ void Input::setGamepadAxis(GamepadAxis axis, float value) {
   Heard heard(CodeEvent(InputEvent::Kind::GamepadAxis, static_cast<uint8_t>(axis), value));
   float lo = axis == GamepadAxis::RightTrigger ? 0.0f : -1.0f;
   state().axes[static_cast<size_t>(axis)] = std::clamp(value, lo, 1.0f);
+  if (std::abs(value) >= kStickUsed) state().device = InputDevice::Gamepad;
 }
 
 float Input::gamepadAxis(GamepadAxis axis) {
@@ -234,6 +263,7 @@ void Input::reset() {
   s.keys.fill(Press{});
   s.pad.fill(Press{});
   s.axes.fill(0.0f);
+  s.device = PlatformDevice();
 }
 
 }  // namespace engine

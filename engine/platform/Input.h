@@ -90,14 +90,41 @@ enum class Key : uint8_t {
   Count
 };
 
-enum class GamepadButton : uint8_t { South, East, West, North, Back, Start, Count };
+/// The face buttons by position (south is the bottom one, whatever its label), then the D-pad.
+enum class GamepadButton : uint8_t {
+  South,
+  East,
+  West,
+  North,
+  Back,
+  Start,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
+  Count
+};
 /// The gamepad's analogue inputs: sticks in -1..1 (y up), the trigger in 0..1.
 enum class GamepadAxis : uint8_t { LeftX, LeftY, RightTrigger, Count };
 
+/// What the player used last: fingers or the mouse, the keyboard, or a gamepad.
+enum class InputDevice : uint8_t { Pointer, Keyboard, Gamepad };
+
 /// One injection call, as recordings store it: a finger (id, position), a key, button or axis
-/// (code, value; keys and buttons are down while value is not 0), or the cancelling of every touch.
+/// (code, value; keys and buttons are down while value is not 0), the cancelling of every touch,
+/// or the mouse moved with no button held.
 struct InputEvent {
-  enum class Kind : uint8_t { FingerDown, FingerMove, FingerUp, CancelTouches, Key, GamepadButton, GamepadAxis };
+  enum class Kind : uint8_t {
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    CancelTouches,
+    Key,
+    GamepadButton,
+    GamepadAxis,
+    PointerMoved
+  };
+  static constexpr Kind kLastKind = Kind::PointerMoved;
   Kind kind = Kind::CancelTouches;
   int64_t finger = 0;
   Vec2 position{0.0f};
@@ -121,8 +148,16 @@ class Input {
   static float getAxis(std::string_view name);
   /// The named button is held. "Jump": Space or the gamepad's south button. Unknown names: false.
   static bool getButton(std::string_view name);
-  /// Escape (keyboard Escape or gamepad back) went down in this frame.
+  /// The gamepad button is held. One that went down and up within this frame still reads as held.
+  static bool getGamepadButton(GamepadButton button);
+  /// The gamepad button went down in this frame.
+  static bool getGamepadButtonDown(GamepadButton button);
+  /// The game's back key went down in this frame: Escape, or the gamepad's east or back button.
   static bool escapePressed();
+  /// The device of the last press, push or touch: hints name its controls, and the interface's
+  /// keyboard focus shows only after the keys or a gamepad. At the start it is the platform's
+  /// own: the keyboard on a desktop, the touch screen on a phone.
+  static InputDevice lastDevice();
 
   // Injection: the window translates device events into these; tests and the bot call them too.
   /// A finger (or the mouse, finger 0) touches down at a pixel position (origin lower-left).
@@ -131,6 +166,9 @@ class Input {
   static void fingerUp(int64_t deviceFinger, Vec2 position);
   /// Every finger is cancelled (focus lost).
   static void cancelTouches();
+  /// The mouse moved with no button held: the player has reached for the pointer. Heard only
+  /// when another device was the last one, so a mouse moving about costs nothing.
+  static void pointerMoved();
   static void setKey(Key key, bool down);
   static void setGamepadButton(GamepadButton button, bool down);
   /// An analogue input after the dead zone: sticks -1..1 with y up, the trigger 0..1.
@@ -145,7 +183,7 @@ class Input {
   /// Starts a frame: ended touches go, the others become stationary, "went down" flags clear,
   /// and keys and buttons that went down and up in the last frame are let go.
   static void beginFrame(float unscaledDelta);
-  /// Forgets every touch, key and stick value.
+  /// Forgets every touch, key and stick value, and the device used last.
   static void reset();
 };
 

@@ -65,6 +65,10 @@ bool toButton(Uint8 button, GamepadButton& out) {
     case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::North; return true;
     case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
     case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DPadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DPadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DPadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DPadRight; return true;
     default: return false;
   }
 }
@@ -145,8 +149,13 @@ void HandleSdlInputEvent(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (e.motion.state & SDL_BUTTON_LMASK) {
         Input::fingerMove(kMouseFinger, mousePixels(e.motion.windowID, e.motion.x, e.motion.y));
+      } else if (e.motion.xrel != 0 || e.motion.yrel != 0) {
+        // The pointer coming into the window reports a motion by nothing: the player has not
+        // touched the mouse.
+        Input::pointerMoved();
       }
       break;
     case SDL_FINGERDOWN: Input::fingerDown(e.tfinger.fingerId, fingerPixels(e.tfinger)); break;

@@ -67,7 +67,8 @@ struct Window::Impl {
     fullscreen = false;
     refreshSize();
   }
-  // F11 and Alt+Enter switch full screen; the keys still reach the game as well.
+  // F11 and Alt+Enter switch full screen. They are the window's own: the Enter of Alt+Enter must
+  // not also press the button that has the keyboard focus.
   bool isFullscreenToggle(const SDL_KeyboardEvent& key) const {
     if (key.repeat) return false;
     SDL_Scancode code = key.keysym.scancode;
@@ -103,6 +104,10 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
   // Touches and mouse are told apart by the input layer, so SDL must not fake one from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Face buttons by position on every pad, as the game names them: the bottom one confirms and the
+  // right one goes back, whether a pad labels them with letters or with symbols, and whichever
+  // letters it puts where.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     fail("cannot start the video system");
     return nullptr;
@@ -129,7 +134,10 @@ bool Window::pollEvents() {
   bool open = true;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) open = false;
-    if (e.type == SDL_KEYDOWN && impl_->isFullscreenToggle(e.key)) setFullscreen(!impl_->fullscreen);
+    if (e.type == SDL_KEYDOWN && impl_->isFullscreenToggle(e.key)) {
+      setFullscreen(!impl_->fullscreen);
+      continue;
+    }
     if (e.type == SDL_WINDOWEVENT) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->refreshSize(); break;

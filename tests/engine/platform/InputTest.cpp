@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -41,6 +42,16 @@ struct InputFixture : ::testing::Test {
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
+    detail::HandleSdlInputEvent(e);
+  }
+  // The mouse moved by (dx, dy) with no button held.
+  static void hover(int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 300 + dx;
+    e.motion.y = 200 + dy;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
     detail::HandleSdlInputEvent(e);
   }
   static void pad(Uint32 type, Uint8 what, Sint16 value = 0) {
@@ -135,6 +146,89 @@ TEST_F(InputFixture, HorizontalAxisFromKeysAndStick) {
   EXPECT_TRUE(Input::getButton("Jump"));
   pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK);
   EXPECT_TRUE(Input::escapePressed());
+}
+
+// Hints name the controls of the device used last, and the keyboard focus shows only after keys
+// or a pad: each kind of input makes its device the last one; letting go, a drifting stick and the
+// pointer merely coming into the window change nothing.
+TEST_F(InputFixture, TheDeviceUsedLastIsThatOfTheLastPressPushOrTouch) {
+  auto startOn = [](InputDevice device) {
+    switch (device) {
+      case InputDevice::Keyboard: key(SDL_SCANCODE_X, true); break;
+      case InputDevice::Gamepad: pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X); break;
+      case InputDevice::Pointer: hover(1, 1); break;
+    }
+  };
+  struct Case {
+    const char* name;
+    InputDevice from;
+    std::function<void()> use;
+    InputDevice last;
+  };
+  const Case cases[] = {
+      {"a key", InputDevice::Pointer, [] { key(SDL_SCANCODE_W, true); }, InputDevice::Keyboard},
+      {"a key let go", InputDevice::Gamepad, [] { key(SDL_SCANCODE_X, false); }, InputDevice::Gamepad},
+      {"a pad button", InputDevice::Keyboard, [] { pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP); },
+       InputDevice::Gamepad},
+      {"the stick pushed", InputDevice::Keyboard,
+       [] { pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, -20000); }, InputDevice::Gamepad},
+      {"the trigger pulled", InputDevice::Pointer,
+       [] { pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000); }, InputDevice::Gamepad},
+      {"a stick that only drifts", InputDevice::Keyboard,
+       [] { pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 12000); }, InputDevice::Keyboard},
+      {"a finger", InputDevice::Gamepad, [] { finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f); }, InputDevice::Pointer},
+      {"the mouse clicked", InputDevice::Keyboard, [] { mouse(SDL_MOUSEBUTTONDOWN, 10, 10); }, InputDevice::Pointer},
+      {"the mouse moved", InputDevice::Keyboard, [] { hover(4, -2); }, InputDevice::Pointer},
+      {"the pointer coming into the window", InputDevice::Keyboard, [] { hover(0, 0); }, InputDevice::Keyboard},
+  };
+  for (const Case& c : cases) {
+    Input::reset();
+    EXPECT_EQ(Input::lastDevice(), InputDevice::Keyboard) << "a desktop starts on the keyboard";
+    startOn(c.from);
+    ASSERT_EQ(Input::lastDevice(), c.from) << c.name;
+    c.use();
+    EXPECT_EQ(Input::lastDevice(), c.last) << c.name;
+  }
+}
+
+// A recording keeps the mouse's moves that change the device, and only those: a mouse moving
+// about all the time adds nothing to it.
+TEST_F(InputFixture, AMouseMoveIsHeardOnlyWhenItTakesOverFromTheKeysOrAPad) {
+  int heard = 0;
+  Input::setObserver([&heard](const InputEvent& e) { heard += e.kind == InputEvent::Kind::PointerMoved ? 1 : 0; });
+  hover(5, 0);
+  hover(0, 7);
+  hover(-3, -3);
+  EXPECT_EQ(heard, 1);
+  key(SDL_SCANCODE_UP, true);
+  hover(2, 2);
+  EXPECT_EQ(heard, 2);
+  Input::setObserver({});
+}
+
+TEST_F(InputFixture, TheBackKeyIsEscapeOrThePadsEastOrBackButtonAndTheDPadIsFourButtons) {
+  for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK}) {
+    Input::beginFrame(0.016f);
+    pad(SDL_CONTROLLERBUTTONDOWN, b);
+    EXPECT_TRUE(Input::escapePressed()) << b;
+    pad(SDL_CONTROLLERBUTTONUP, b);
+  }
+  Input::beginFrame(0.016f);
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+  EXPECT_FALSE(Input::escapePressed());
+  const std::pair<SDL_GameControllerButton, GamepadButton> dpad[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DPadUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DPadDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DPadLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DPadRight}};
+  for (auto [sdl, button] : dpad) {
+    Input::beginFrame(0.016f);
+    pad(SDL_CONTROLLERBUTTONDOWN, sdl);
+    EXPECT_TRUE(Input::getGamepadButtonDown(button) && Input::getGamepadButton(button)) << sdl;
+    Input::beginFrame(0.016f);
+    EXPECT_FALSE(Input::getGamepadButtonDown(button)) << sdl;
+    EXPECT_TRUE(Input::getGamepadButton(button)) << sdl;
+  }
 }
 
 TEST_F(InputFixture, MouseActsAsAFirstTouchWithPhasesAndDeltas) {
