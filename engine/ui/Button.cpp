@@ -30,6 +30,10 @@ void Button::OnPointerUp(const PointerEvent& e) {
   for (const auto& listener : listeners_) listener();
 }
 
+void Button::step(int direction) {
+  for (const auto& listener : stepListeners_) listener(direction);
+}
+
 void Button::OnDisable() {
   pressedPointer_ = -1;
   applyTint();

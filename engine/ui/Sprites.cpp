@@ -75,10 +75,13 @@ Star StarCorners(float outer) {
 
 bool InStar(Vec2 p, const Star& star) { return InPolygon(p, star.data(), star.size()); }
 
-bool InRoundedBox(Vec2 p, Vec2 half, float radius) {
+// How far inside a box with rounded corners the point lies (negative outside).
+float DepthInRoundedBox(Vec2 p, Vec2 half, float radius) {
   const Vec2 q = glm::abs(p) - half + radius;
-  return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) <= radius;
+  return radius - glm::length(glm::max(q, 0.0f)) - std::min(std::max(q.x, q.y), 0.0f);
 }
+
+bool InRoundedBox(Vec2 p, Vec2 half, float radius) { return DepthInRoundedBox(p, half, radius) >= 0.0f; }
 
 Vec4 MedalColor(Medal kind) {
   switch (kind) {
@@ -165,6 +168,17 @@ std::shared_ptr<const Bitmap> Sprites::pauseIcon() {
   static auto s = Paint(128, [](Vec2 p) {
     const bool bar = std::abs(p.y) <= 0.7f && std::abs(p.x) >= 0.15f && std::abs(p.x) <= 0.5f;
     return bar ? kWhite : kClear;
+  });
+  return s;
+}
+
+std::shared_ptr<const Bitmap> Sprites::focusRing() {
+  static auto s = Paint(kFocusRingSize, [](Vec2 p) {
+    constexpr float kPixel = 2.0f / kFocusRingSize;
+    constexpr Vec4 kDark{0.02f, 0.03f, 0.08f, 0.9f};
+    const float depth = DepthInRoundedBox(p, Vec2(1.0f), (kFocusRingCorner - 2) * kPixel) / kPixel;
+    if (depth < 0.0f || depth > kFocusRingWidth) return kClear;
+    return depth < 2.0f || depth > kFocusRingWidth - 2.0f ? kDark : kWhite;
   });
   return s;
 }

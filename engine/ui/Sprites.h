@@ -27,6 +27,13 @@ class Sprites {
   static std::shared_ptr<const Bitmap> soundIcon();
   /// The speaker crossed out: sound is off.
   static std::shared_ptr<const Bitmap> soundOffIcon();
+  /// The keyboard focus's ring: a rounded white band between two dark ones, so it shows on a light
+  /// panel as on a dark one. It is drawn nine-sliced: `kFocusRingCorner` pixels at each edge hold
+  /// the corners, the band is `kFocusRingWidth` pixels wide, one pixel to one canvas unit.
+  static std::shared_ptr<const Bitmap> focusRing();
+  static constexpr int kFocusRingSize = 64;
+  static constexpr int kFocusRingCorner = 30;
+  static constexpr int kFocusRingWidth = 8;
 };
 
 }  // namespace engine

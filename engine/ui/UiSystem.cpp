@@ -70,6 +70,13 @@ void AppendOutlined(Graphic& g, float alpha, std::vector<UiQuad>& out) {
   }
 }
 
+bool Within(const GameObject& inner, const GameObject& outer) {
+  for (const Transform* t = &inner.transform(); t; t = t->parent()) {
+    if (&t->gameObject() == &outer) return true;
+  }
+  return false;
+}
+
 template <class F>
 void Walk(GameObject& object, float alpha, F& visit) {
   if (!object.activeInHierarchy()) return;
@@ -119,6 +126,23 @@ Graphic* UiSystem::raycast(Vec2 screen) const {
   return nullptr;
 }
 
+bool UiSystem::covered(const GameObject& element, Vec2 screen) const {
+  bool passed = false;
+  bool hit = false;
+  auto visit = [&](GameObject& object, float) {
+    if (&object == &element) passed = true;
+    if (hit || !passed || Within(object, element)) return;
+    for (const auto& c : object.components()) {
+      const auto* g = ComponentCast<Graphic>(c.get());
+      if (!g || !g->enabled() || !g->raycastTarget) continue;
+      const RectTransform* rt = object.getComponent<RectTransform>();
+      if (rt && rt->containsScreenPoint(screen)) hit = true;
+    }
+  };
+  for (const Canvas* canvas : canvases_) Walk(canvas->gameObject(), 1.0f, visit);
+  return hit;
+}
+
 void UiSystem::feedPointer(int pointerId, Vec2 screen, PointerPhase phase) {
   const PointerEvent event{screen, pointerId, nullptr};
   auto held = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == pointerId; });
@@ -153,8 +177,11 @@ const std::vector<UiQuad>& UiSystem::buildQuads() {
     };
     Walk(canvas->gameObject(), 1.0f, visit);
   }
+  focus_.appendRing(quads_);
   return quads_;
 }
+
+void UiSystem::unscaledFrame(float realDelta) { focus_.update(realDelta); }
 
 void UiSystem::frame(float dt) {
   for (Animator* a : animators_) a->advance(dt);
@@ -162,10 +189,14 @@ void UiSystem::frame(float dt) {
 
 // Where nothing draws pictures (headless runs), laying out and rasterising the overlay is wasted.
 void UiSystem::lateFrame(float, float) {
+  focus_.settle();
   const RenderSystem* renderer = Engine::current().system<RenderSystem>();
   if (renderer && renderer->draws()) detail::DrawQuads(buildQuads());
 }
 
-void UiSystem::sceneUnloaded() { presses_.clear(); }
+void UiSystem::sceneUnloaded() {
+  presses_.clear();
+  focus_.clear();
+}
 
 }  // namespace engine

@@ -1,12 +1,13 @@
 #pragma once
-// The interface layer: the window size the canvases fit, pointer routing per finger, the animators'
-// clock and the overlay quads of every canvas in drawing order.
+// The interface layer: the window size the canvases fit, pointer routing per finger, the keyboard
+// and gamepad focus, the animators' clock and the overlay quads of every canvas in drawing order.
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiQuad.h"
 
@@ -33,13 +34,21 @@ class UiSystem : public System {
   void feedPointer(int pointerId, Vec2 screen, PointerPhase phase);
   /// The topmost enabled raycast target whose rectangle holds the screen point, or nullptr.
   Graphic* raycast(Vec2 screen) const;
+  /// Whether a raycast target drawn after the element, and not part of it, holds the screen point:
+  /// something over the element would take a finger pressed there.
+  bool covered(const GameObject& element, Vec2 screen) const;
+
+  /// The keyboard and gamepad focus over the canvases' buttons.
+  FocusNavigator& focus() { return focus_; }
 
   /// The canvases that are switched on, in drawing order.
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   /// Every canvas's quads in drawing order: canvases by sort order, elements parent first, children
-  /// in order, an outline before its graphic.
+  /// in order, an outline before its graphic; the focus ring last, over them all.
   const std::vector<UiQuad>& buildQuads();
 
+  /// The focus follows the keys and pad also while the game is paused or suspended under an ad.
+  void unscaledFrame(float realDelta) override;
   void frame(float dt) override;
   void lateFrame(float dt, float alpha) override;
   void sceneUnloaded() override;
@@ -61,6 +70,7 @@ class UiSystem : public System {
   std::vector<Press> presses_;
   std::vector<UiQuad> quads_;
   mutable std::vector<Graphic*> scratch_;
+  FocusNavigator focus_{*this};
 };
 
 }  // namespace engine
