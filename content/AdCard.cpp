@@ -9,6 +9,7 @@
 #include "content/Tuning.h"
 #include "content/Ui.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
@@ -35,6 +36,17 @@ std::string TableText(int code, int number = 0) {
   std::string out = text ? *text : "";
   if (size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, std::to_string(number));
   return out;
+}
+
+// Once the card may be closed, the line under it says how with the keys or a pad; a finger or the
+// mouse has the close button in view.
+int CloseHintFor(engine::InputDevice device) {
+  switch (device) {
+    case engine::InputDevice::Keyboard: return kTextCloseHintKeys;
+    case engine::InputDevice::Gamepad: return kTextCloseHintPad;
+    case engine::InputDevice::Pointer: break;
+  }
+  return -1;
 }
 
 std::shared_ptr<engine::Font> FontFor(int language) {
@@ -79,7 +91,7 @@ void AdCard::build() {
   reward_ = &Line(card, "Reward", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 118}, .size = {800, 44}},
                   30, ui::kWhite);
   countdown_ = &Line(card, "Countdown",
-                     {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {400, 40}}, 26, ui::kMuted);
+                     {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {800, 40}}, 26, ui::kMuted);
   GameObject& close = ui::Element(canvas, "CloseButton",
                                   {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-24, -24}, .size = {200, 64}});
   ui::AddButton(close, ui::kSirenRed, -1, 0, [] {
@@ -94,21 +106,26 @@ void AdCard::refresh(engine::LocalAdService& service) {
   const engine::AdCard& card = *service.card();
   const int language = engine::Prefs::GetInt(kKeyLanguage);
   const int second = static_cast<int>(std::ceil(card.secondsLeft));
+  const engine::InputDevice device = engine::Input::lastDevice();
   closeButton_->setActive(card.closable);
-  if (second == shownSecond_ && language == language_) return;
+  if (second == shownSecond_ && language == language_ && device == device_) return;
   shownSecond_ = second;
   language_ = language;
+  device_ = device;
   for (engine::Text* text : {heading_.get(), countdown_.get(), reward_.get(), closeCaption_.get()}) {
     text->setFont(FontFor(language));
   }
   heading_->setText(TableText(kTextAdvertisement));
-  countdown_->setText(card.closable ? "" : TableText(kTextSkipIn, second));
+  const int closeHint = CloseHintFor(device);
+  countdown_->setText(!card.closable ? TableText(kTextSkipIn, second) : closeHint >= 0 ? TableText(closeHint) : "");
   reward_->setText(card.kind == engine::AdKind::Rewarded ? TableText(kTextRewardCoins) : "");
   closeCaption_->setText(TableText(kTextClose));
 }
 
 void AdCard::unscaledFrame(float) {
   auto* service = engine::Engine::current().system<engine::LocalAdService>();
+  // The back key closes the card once it may be closed, as its close button does.
+  if (service && service->card() && engine::Input::escapePressed()) service->close();
   const bool showing = service && service->card();
   if (!showing) {
     if (root_ && root_->activeSelf()) root_->setActive(false);

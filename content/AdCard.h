@@ -1,9 +1,10 @@
 #pragma once
 // The full-screen card of the desktop's ad service: a promotion of the garage's cars with the
-// time left and a close button. The engine is suspended under it, so it lives in the unscaled and
-// drawing phases, not in a script.
+// time left and a close button, which the back key works too once the card may be closed. The engine is suspended under
+// it, so it lives in the unscaled and drawing phases, not in a script.
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 class Button;
@@ -36,6 +37,7 @@ class AdCard : public engine::System {
   engine::Ref<engine::Image> paint_;
   int shownSecond_ = -1;
   int language_ = -1;
+  engine::InputDevice device_ = engine::InputDevice::Pointer;
   int promoted_ = 0;
 };
 

@@ -107,6 +107,22 @@ void AddCarSettings(engine::World& world, MainMenu& menu) {
   }
 }
 
+// The showroom around the car in the middle, for the keyboard and gamepad: while it has the focus,
+// left and right browse the cars. It draws nothing and takes no touch, so swipes stay the
+// carousel's own; only the focus ring shows it. Its top and bottom are fractions of the screen's
+// height, as the showroom camera's view is, so the ring frames the car in every window shape.
+void AddCarouselFocus(GameObject& canvas, MainMenu& menu) {
+  GameObject& showroom = ui::Fill(canvas, "Carousel");
+  auto& rect = *showroom.getComponent<engine::RectTransform>();
+  rect.anchorMin = {0.5f, 0.285f};
+  rect.anchorMax = {0.5f, 0.861f};
+  rect.sizeDelta = {580.0f, 0.0f};
+  auto& carousel = showroom.addComponent<engine::Button>();
+  carousel.onStep([ref = engine::Ref<MainMenu>(menu)](int step) {
+    if (ref) ref->BrowseCars(step);
+  });
+}
+
 // A caption over a figure, the way every record and stat is shown.
 engine::Text& Stat(GameObject& parent, const std::string& name, int caption, const ui::Place& at, int size = 30) {
   GameObject& box = ui::Element(parent, name, at);
@@ -214,7 +230,7 @@ void AddSideButtons(GameObject& canvas, MainMenu& menu) {
   }
   GameObject& play =
       ui::Element(canvas, "PlayButton", {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-40, 40}, .size = {260, 110}});
-  ui::AddButton(play, ui::kAmber, kTextPlay, 48, Call<&MainMenu::GoTOModeSelect>(menu));
+  ui::AddButton(play, ui::kAmber, kTextPlay, 48, Call<&MainMenu::GoTOModeSelect>(menu)).focusFirst = true;
 }
 
 engine::Animator& AddAnimator(GameObject& panel) { return panel.addComponent<engine::Animator>(); }
@@ -345,6 +361,7 @@ void BuildMenuScene(engine::World& world, const SceneSettings& settings) {
   AddCarousel(world, menu);
   AddCarSettings(world, menu);
   AddTopBar(canvas, menu);
+  AddCarouselFocus(canvas, menu);
   AddCarPanel(canvas, menu);
   AddCoinsMissing(canvas, menu);
   AddSideButtons(canvas, menu);

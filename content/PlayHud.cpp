@@ -16,8 +16,10 @@
 #include "Script/Camera/CameraInset.h"
 #include "Script/Controller/MyJoystick.h"
 #include "Script/Fx/TimedObjectDestructor.h"
+#include "Script/GUI/DeviceHint.h"
 #include "Script/GUI/Indicator.h"
 #include "Script/GUI/MenuManager.h"
+#include "Script/Language/TextReader.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Tags.h"
 #include "content/SceneParts.h"
@@ -209,6 +211,11 @@ void AddMessages(GameObject& play, GamePlay& controller) {
   ui::AddPanel(hint, ui::kPanel);
   GameObject& text = ui::Element(hint, "Text", {.size = {400, 50}});
   ui::AddLocalized(text, kTextHoldFire, 24, ui::kAmber);
+  auto& device = text.addComponent<DeviceHint>();
+  device.TouchText = kTextHoldFire;
+  device.KeyboardText = kTextHoldFireKeys;
+  device.GamepadText = kTextHoldFirePad;
+  device.Reader = text.getComponent<TextReader>();
   hint.setActive(false);
   controller.ShootingTutorial = &hint;
 }
@@ -302,7 +309,8 @@ MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameTy
   menu.PlatinumImage = medals.platinum;
   GameObject& pause =
       ui::Element(play, "PauseButton", {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-16, -12}, .size = {72, 72}});
-  ui::AddButton(pause, ui::kPanel, -1, 0, Call<&MenuManager::Pause>(menu));
+  // During play the keys and the pad drive and fire, and the back key pauses: no focus here.
+  ui::AddButton(pause, ui::kPanel, -1, 0, Call<&MenuManager::Pause>(menu)).focusable = false;
   GameObject& icon = ui::Element(pause, "PauseIcon", {.size = {40, 40}});
   ui::AddImage(icon, ui::kWhite, engine::Sprites::pauseIcon()).raycastTarget = false;
   piece(pause);

@@ -46,5 +46,11 @@ inline constexpr int kTextSkipIn = 41;
 inline constexpr int kTextFirstLanguageName = 42;
 inline constexpr int kTextCoinsMissing = 54;
 inline constexpr int kTextPoliceHelicopter = 55;
+/// The shooting hint for the keyboard and for a gamepad (kTextHoldFire names the touch stick).
+inline constexpr int kTextHoldFireKeys = 56;
+inline constexpr int kTextHoldFirePad = 57;
+/// How to close an ad once it may be closed, on the keyboard and on a gamepad.
+inline constexpr int kTextCloseHintKeys = 58;
+inline constexpr int kTextCloseHintPad = 59;
 
 }  // namespace content

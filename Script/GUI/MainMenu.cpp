@@ -18,6 +18,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
@@ -31,8 +32,6 @@ constexpr float kViewedScale = 38.0f;
 constexpr float kPixelsPerUnit = -25.0f;
 constexpr float kTouchGlideLimit = 2.0f;
 constexpr float kTouchDecay = 6.0f;
-constexpr float kKeyRepeatSeconds = 0.35f;
-constexpr float kStickPushed = 0.5f;
 constexpr float kPriceFlashSeconds = 0.9f;
 constexpr float kPriceBlinkSeconds = 0.15f;
 constexpr float kRefusalSeconds = 2.5f;
@@ -104,7 +103,7 @@ void MainMenu::OnFrame() {
 }
 
 // A finger or the mouse (which acts as a finger) swipes with the phone's rules. The keys and the
-// gamepad's stick step from car to car instead, so no car is ever skipped.
+// gamepad step from car to car instead (BrowseCars), so no car is ever skipped.
 void MainMenu::ReadSwipe() {
   float dt = engine::Time::delta();
   if (Input::touchCount() > 0) {
@@ -116,30 +115,10 @@ void MainMenu::ReadSwipe() {
     return;
   }
   PlayerMenuPos += (0.0f - PlayerMenuPos) * engine::Clamp01(kTouchDecay * dt);
-  StepByKeys();
 }
 
-// One press moves one car, even one that goes down and up within a frame; a key or stick held
-// moves one more car every 0.35 s.
-void MainMenu::StepByKeys() {
-  using engine::Key;
-  int pressed = (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D) ? 1 : 0) -
-                (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A) ? 1 : 0);
-  float axis = Input::getAxis("Horizontal");
-  int held = axis > kStickPushed ? 1 : axis < -kStickPushed ? -1 : 0;
-  if (pressed == 0 && held != 0 && held != heldDirection) pressed = held;  // the stick pushed aside
-  heldDirection = held;
-  if (pressed != 0) {
-    StepTo(PlayerSelectNumber + pressed);
-    nextStepIn = kKeyRepeatSeconds;
-    return;
-  }
-  if (held == 0) return;
-  nextStepIn -= engine::Time::delta();
-  if (nextStepIn > 0.0f) return;
-  nextStepIn += kKeyRepeatSeconds;
-  StepTo(PlayerSelectNumber + held);
-}
+// Each press of left or right on the focused carousel, and each repeat of one held, is one car.
+void MainMenu::BrowseCars(int step) { StepTo(PlayerSelectNumber + step); }
 
 // The carousel's target moves to the car, clamped to the garage; the root glides there.
 void MainMenu::StepTo(int car) {
@@ -354,12 +333,13 @@ void MainMenu::VoiceBtn() {
 
 void MainMenu::LanguageBtn(int type) {
   Prefs::SetInt(kKeyLanguage, type);
-  for (auto& outline : LanguageBtns) {
-    if (outline) outline->setEnabled(false);
-  }
-  // An index outside the twelve languages marks no button.
-  if (type >= 0 && type < static_cast<int>(LanguageBtns.size()) && LanguageBtns[static_cast<size_t>(type)]) {
-    LanguageBtns[static_cast<size_t>(type)]->setEnabled(true);
+  // An index outside the twelve languages marks no button. The marked one is where the keyboard
+  // focus starts when the settings open.
+  for (size_t i = 0; i < LanguageBtns.size(); ++i) {
+    if (!LanguageBtns[i]) continue;
+    const bool current = static_cast<int>(i) == type;
+    LanguageBtns[i]->setEnabled(current);
+    if (auto* button = LanguageBtns[i]->gameObject().getComponent<engine::Button>()) button->focusFirst = current;
   }
   std::vector<engine::GameObject*> labels;
   engine::Objects::FindAllWithTag(kTagTexts, labels);

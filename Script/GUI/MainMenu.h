@@ -21,8 +21,9 @@ class TextReader;
 // Beyond the fields of its description: a purchase refused for want of coins flashes the price and
 // says how many are missing (`CoinsMissing`); the sound switch shows its state in words and icon
 // as well as in colour (`VoiceOnLook`, `VoiceOffLook`); the desktop's rate link opens the game's
-// project page (`ProjectPageURL`). On the desktop each press of Left or Right moves the garage by
-// one car.
+// project page (`ProjectPageURL`). With the keys or a gamepad, the garage moves one car for each
+// press of left or right while its carousel has the focus (`BrowseCars`), and the current language
+// is where the focus starts in the settings.
 class MainMenu : public engine::Behaviour {
  public:
   // Garage, set in the scene.
@@ -74,6 +75,8 @@ class MainMenu : public engine::Behaviour {
 
   void BuyPlayer();
   void SelectPlayer();
+  /// Moves the carousel by `step` cars (-1 left, 1 right), stopping at the first and last car.
+  void BrowseCars(int step);
   void GoTOModeSelect();
   void ModeSelectBack();
   void GoToGame(int type);
@@ -101,7 +104,6 @@ class MainMenu : public engine::Behaviour {
   void LoadTheScene1();
   void LoadTheScene2();
   void ReadSwipe();
-  void StepByKeys();
   void StepTo(int car);
   void MoveCarousel();
   void BackKey();
@@ -111,8 +113,6 @@ class MainMenu : public engine::Behaviour {
   void FadeRefusal();
   void EndRefusal();
 
-  int heldDirection = 0;    // the garage key or stick direction held, -1 left, 1 right
-  float nextStepIn = 0.0f;  // seconds until a held key moves one more car
   float priceFlashLeft = 0.0f;
   float refusalLeft = 0.0f;  // seconds the coin message stays
   engine::Vec4 priceColor{1.0f};

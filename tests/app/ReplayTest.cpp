@@ -94,12 +94,15 @@ engine::Vec2 ButtonCentre(const std::string& name, const std::function<void(engi
   return o ? o->getComponent<engine::RectTransform>()->worldRect().center() : engine::Vec2(0.0f);
 }
 
-// A tap of the Right key glides the garage along (the editor's rules) to the car it ends on.
-int TapRight(engine::Engine& engine) {
-  for (bool down : {true, false}) {
-    engine::Input::beginFrame(kFrame);
-    engine::Input::setKey(engine::Key::Right, down);
-    engine.run(1, kFrame);
+// Left takes the focus from Play to the garage's carousel, and a tap of Right then glides the
+// garage along to the next car; the car it ends on.
+int TapLeftThenRight(engine::Engine& engine) {
+  for (engine::Key key : {engine::Key::Left, engine::Key::Right}) {
+    for (bool down : {true, false}) {
+      engine::Input::beginFrame(kFrame);
+      engine::Input::setKey(key, down);
+      engine.run(1, kFrame);
+    }
   }
   engine.run(120, kFrame);
   engine::Input::reset();
@@ -140,7 +143,7 @@ struct TapeBuilder {
 
 TEST(Replay, AHandMadeRecordingBuysACarAndPicksALanguage) {
   int car = 0;
-  engine::Vec2 buy = ButtonCentre("BuyButton", [&](engine::Engine& e) { car = TapRight(e); });
+  engine::Vec2 buy = ButtonCentre("BuyButton", [&](engine::Engine& e) { car = TapLeftThenRight(e); });
   ASSERT_GT(car, 0);
   engine::Vec2 settings = ButtonCentre("SettingsButton");
   engine::Vec2 french = ButtonCentre("LanguageButton3", OpenSettings);
@@ -154,7 +157,9 @@ TEST(Replay, AHandMadeRecordingBuysACarAndPicksALanguage) {
                   1280,
                   720,
                   {{"CoinNumber", 1000}, {"GameOpen", 1}, {"GameVolume", 1.0f}, {"LanguageSet", 1}}};
-  t.wait(200);                      // the menu opens 3 s after start-up
+  t.wait(200);                     // the menu opens 3 s after start-up
+  t.key(engine::Key::Left, true);  // the focus goes from Play to the carousel
+  t.key(engine::Key::Left, false);
   t.key(engine::Key::Right, true);  // a tap: the garage glides along to `car`
   t.key(engine::Key::Right, false);
   t.wait(120);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Script/GUI/DeviceHint.h"
 #include "Script/Language/Language.h"
 #include "Script/Language/TextReader.h"
 #include "content/TextCodes.h"
@@ -27,11 +28,13 @@ namespace {
 
 using engine::Font;
 
-// Labels that show a text of the table without a reader of their own: the ad card's lines.
-const std::map<std::string, int> kCardLines = {{"Advertisement", content::kTextAdvertisement},
-                                               {"Countdown", content::kTextSkipIn},
-                                               {"Reward", content::kTextRewardCoins},
-                                               {"CloseCaption", content::kTextClose}};
+// Labels that show texts of the table without a reader of their own: the ad card's lines. The
+// countdown's line says how to close the card once it may be closed.
+const std::map<std::string, std::vector<int>> kCardLines = {
+    {"Advertisement", {content::kTextAdvertisement}},
+    {"Countdown", {content::kTextSkipIn, content::kTextCloseHintKeys, content::kTextCloseHintPad}},
+    {"Reward", {content::kTextRewardCoins}},
+    {"CloseCaption", {content::kTextClose}}};
 // The language buttons name each language in its own script, whatever language is chosen.
 constexpr const char* kLanguageName = "LanguageName";
 // Texts of the table that no screen shows (yet).
@@ -72,7 +75,11 @@ std::vector<Label> LabelsOf(test::GameScreens& screens, const std::string& scree
       const std::string& name = text->gameObject().name();
       Label label{text, screen + ": " + name, {}};
       if (auto* reader = text->gameObject().getComponent<TextReader>()) label.codes.push_back(reader->textCode);
-      if (auto line = kCardLines.find(name); line != kCardLines.end()) label.codes.push_back(line->second);
+      // A hint shows the text for each device, whichever the player uses.
+      if (auto* hint = text->gameObject().getComponent<DeviceHint>()) {
+        label.codes = {hint->TouchText, hint->KeyboardText, hint->GamepadText};
+      }
+      if (auto line = kCardLines.find(name); line != kCardLines.end()) label.codes = line->second;
       if (name.starts_with(kLanguageName)) {
         label.codes.push_back(content::kTextFirstLanguageName +
                               std::stoi(name.substr(std::string(kLanguageName).size())));

@@ -48,8 +48,12 @@ const Window kWindows[] = {
     {1280, 720, "after leaving full screen again"},
 };
 
-// Pairs drawn one on the other on purpose: none so far. Each entry names the two objects.
-const std::set<std::pair<std::string, std::string>> kDrawnOnEachOther = {};
+// Pairs drawn one on the other on purpose. Each entry names the two objects, in drawing order.
+const std::set<std::pair<std::string, std::string>> kDrawnOnEachOther = {
+    // The carousel's focus frames the showroom and draws nothing itself; the message of a refused
+    // purchase shows inside it, over the turntable.
+    {"Carousel", "CoinsMissing"},
+};
 
 // Something a player reads or presses: a label's ink, or a button's or stick's rectangle.
 struct Widget {

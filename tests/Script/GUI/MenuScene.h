@@ -1,7 +1,8 @@
 #pragma once
-// The menu scene built by hand: a garage of five cars ten units apart with its coin message, the two
-// panels with their animators, the sound button with its two looks, twelve language outlines, the
-// analytics manager and the text table.
+// The menu scene built by hand: a garage of five cars ten units apart with its coin message and the
+// carousel's focus on a canvas (the keys and the pad browse through it), the two panels with their
+// animators, the sound button with its two looks, twelve language outlines, the analytics manager
+// and the text table.
 #include <array>
 #include <memory>
 #include <string>
@@ -16,8 +17,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/ScriptWorld.h"
 #include "tests/support/TempDir.h"
@@ -172,6 +176,12 @@ class MenuScene {
     reader.myText = coinsMissing;
     coinsMissing->gameObject().setActive(false);
     m.CoinsMissing = &reader;
+    engine::GameObject& canvas = w.create("Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    canvas.addComponent<engine::Canvas>();
+    engine::GameObject& showroom = w.create("Carousel", &canvas.transform());
+    showroom.addComponent<engine::RectTransform>().sizeDelta = {600.0f, 330.0f};
+    showroom.addComponent<engine::Button>().onStep([&m](int step) { m.BrowseCars(step); });
   }
 
   void buildPanels(engine::World& w) {
