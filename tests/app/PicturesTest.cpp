@@ -12,6 +12,9 @@
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Player/Car.h"
+#include "Script/SceneIndex.h"
+#include "Script/StoredKeys.h"
+#include "app/DesktopControls.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/Ui.h"
@@ -359,6 +362,52 @@ TEST_F(Pictures, ModeSelectionSettingsAndTheRewardedVideo) {
   tap("LanguageButton" + std::to_string(kKorean));
   run(2);
   shoot("settings-korean");
+}
+
+// With the keyboard alone: the focus ring on the menu, the settings and the pause panel, in English
+// and in Korean. The ring is white just outside the focused button.
+TEST_F(Pictures, TheKeyboardFocusOnTheMenuTheSettingsAndThePauseInEnglishAndKorean) {
+  engine->prefs().setFloat(kKeyGameVolume, 1.0f);
+  engine->addSystem(std::make_unique<app::DesktopControls>());  // the back key's pause, as in the game
+  start();
+  engine->loadScene(kSceneMenu);  // straight to the menu: the title has no focus to show
+  runSeconds(0.5f);
+  auto ringAround = [&](const Shot& shot, const std::string& name) {
+    const Rect r = rectOf(name);
+    const Rect above{{r.min.x + 30.0f, r.max().y + 6.0f}, {r.size.x - 60.0f, 3.0f}};
+    EXPECT_GT(shot.share(above, content::ui::kWhite, 0.15f), 0.6f) << "the ring over " << name;
+  };
+  auto press = [&](Key k) {
+    key(k, true);
+    frame();
+    key(k, false);
+    frame();
+  };
+  ringAround(shoot("focus-menu"), "PlayButton");
+  for (Key k : {Key::Up, Key::Left, Key::Up, Key::Up, Key::Up, Key::Return}) press(k);
+  runSeconds(0.6f);
+  ringAround(shoot("focus-settings"), "LanguageButton0");
+  for (Key k : {Key::Right, Key::Right, Key::Return}) press(k);
+  run(2);
+  ringAround(shoot("focus-settings-korean"), "LanguageButton" + std::to_string(kKorean));
+  press(Key::Escape);
+  runSeconds(0.7f);
+  ringAround(shoot("focus-menu-korean"), "SettingsButton");
+
+  for (Key k : {Key::Right, Key::Down, Key::Return}) press(k);
+  runSeconds(0.6f);
+  press(Key::Return);
+  for (int i = 0; i < 120 && engine->currentScene() < kSceneSearchAndDestroy; ++i) frame();
+  ASSERT_EQ(engine->currentScene(), kSceneSearchAndDestroy);
+  runSeconds(1.5f);
+  press(Key::Escape);
+  ringAround(shoot("focus-pause-korean"), "ResumeButton");
+  // Restarted in English, the pause panel again.
+  engine->prefs().setInt(kKeyLanguage, 0);
+  for (Key k : {Key::Down, Key::Return}) press(k);
+  runSeconds(1.0f);
+  press(Key::Escape);
+  ringAround(shoot("focus-pause"), "ResumeButton");
 }
 
 TEST_F(Pictures, MenuInEveryScriptOfTheReadme) {
