@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace engine {
 
@@ -44,6 +45,7 @@ Engine::Engine(uint64_t seed) : older_(gNewest), random_(seed), prefs_(std::make
   gNewest = this;
   chooseCurrent();
   world_ = std::make_unique<World>(ids_);
+  time_.startedAt = static_cast<int64_t>(std::time(nullptr));
 }
 
 Engine::~Engine() {
@@ -228,5 +230,9 @@ double Time::sinceSceneLoad() { return Engine::current().time().sinceSceneLoad; 
 float Time::unscaledDelta() { return Engine::current().time().unscaledDelta; }
 double Time::unscaledNow() { return Engine::current().time().unscaledTime; }
 uint64_t Time::frameCount() { return Engine::current().time().frames; }
+int64_t Time::wallClock() {
+  const GameTime& t = Engine::current().time();
+  return t.startedAt + static_cast<int64_t>(t.unscaledTime);
+}
 
 }  // namespace engine

@@ -16,6 +16,9 @@ struct GameTime {
   bool inPhysicsStep = false;
   uint64_t frames = 0;
   uint64_t physicsSteps = 0;
+  /// Seconds since 1970 (UTC) when the run started: the engine's making, or for a replay the
+  /// recorded run's start.
+  int64_t startedAt = 0;
 };
 
 /// The running engine's clock, as the scripts read it.
@@ -33,6 +36,9 @@ class Time {
   static float unscaledDelta();
   static double unscaledNow();
   static uint64_t frameCount();
+  /// The date and time of day, in seconds since 1970 (UTC): the run's start plus the unscaled time
+  /// since, so a replay dates what it stores as the recorded run did.
+  static int64_t wallClock();
 };
 
 }  // namespace engine

@@ -56,17 +56,23 @@ std::string Number(float v) {
 }  // namespace
 
 VectorPicture& VectorPicture::roundedBox(Vec2 center, Vec2 half, float cornerRadius, Vec4 color) {
-  shapes_.push_back({RoundedBox{center, half, cornerRadius}, color});
+  shapes_.push_back({RoundedBox{center, half, cornerRadius}, color, center - half, center + half});
   return *this;
 }
 
 VectorPicture& VectorPicture::disc(Vec2 center, float radius, Vec4 color) {
-  shapes_.push_back({Disc{center, radius}, color});
+  shapes_.push_back({Disc{center, radius}, color, center - Vec2(radius), center + Vec2(radius)});
   return *this;
 }
 
 VectorPicture& VectorPicture::polygon(std::vector<Vec2> corners, Vec4 color) {
-  shapes_.push_back({Polygon{std::move(corners)}, color});
+  Vec2 low(0.0f), high(0.0f);
+  if (!corners.empty()) low = high = corners.front();
+  for (Vec2 c : corners) {
+    low = glm::min(low, c);
+    high = glm::max(high, c);
+  }
+  shapes_.push_back({Polygon{std::move(corners)}, color, low, high});
   return *this;
 }
 
@@ -74,6 +80,7 @@ VectorPicture& VectorPicture::polygon(std::vector<Vec2> corners, Vec4 color) {
 Vec4 VectorPicture::colorAt(Vec2 p) const {
   Vec4 out{0.0f};
   for (const Shape& shape : shapes_) {
+    if (p.x < shape.low.x || p.y < shape.low.y || p.x > shape.high.x || p.y > shape.high.y) continue;
     const bool inside = std::visit(
         [p](const auto& o) {
           using T = std::decay_t<decltype(o)>;
@@ -90,17 +97,41 @@ Vec4 VectorPicture::colorAt(Vec2 p) const {
 Bitmap VectorPicture::raster(int size) const {
   Bitmap bitmap(size, size);
   const float step = 2.0f / static_cast<float>(size * kSamples);
+  const float half = 1.0f / static_cast<float>(size);  // half a pixel
+  // The colour at every half pixel, three rows at a time: a pixel whose nine points agree lies in
+  // one region (no shape is narrower than half a pixel) and takes that colour; only pixels on an
+  // edge are sampled finely.
+  const size_t points = 2 * static_cast<size_t>(size) + 1;
+  std::vector<Vec4> rows[3];
+  auto gridRow = [&](int k, std::vector<Vec4>& row) {
+    row.resize(points);
+    for (size_t i = 0; i < points; ++i)
+      row[i] = colorAt({static_cast<float>(i) * half - 1.0f, static_cast<float>(k) * half - 1.0f});
+  };
+  gridRow(0, rows[2]);
   for (int y = 0; y < size; ++y) {
+    std::swap(rows[0], rows[2]);
+    gridRow(2 * y + 1, rows[1]);
+    gridRow(2 * y + 2, rows[2]);
     for (int x = 0; x < size; ++x) {
-      Vec4 sum{0.0f};
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const Vec2 p((static_cast<float>(x * kSamples + sx) + 0.5f) * step - 1.0f,
-                       (static_cast<float>(y * kSamples + sy) + 0.5f) * step - 1.0f);
-          sum += colorAt(p);
-        }
+      const size_t i = 2 * static_cast<size_t>(x);
+      const Vec4 first = rows[0][i];
+      bool uniform = true;
+      for (const std::vector<Vec4>& row : rows) {
+        uniform = uniform && row[i] == first && row[i + 1] == first && row[i + 2] == first;
       }
-      const Vec4 c = sum / static_cast<float>(kSamples * kSamples);
+      Vec4 c = first;
+      if (!uniform) {
+        Vec4 sum{0.0f};
+        for (int sy = 0; sy < kSamples; ++sy) {
+          for (int sx = 0; sx < kSamples; ++sx) {
+            const Vec2 p((static_cast<float>(x * kSamples + sx) + 0.5f) * step - 1.0f,
+                         (static_cast<float>(y * kSamples + sy) + 0.5f) * step - 1.0f);
+            sum += colorAt(p);
+          }
+        }
+        c = sum / static_cast<float>(kSamples * kSamples);
+      }
       const Vec4 straight = c.a > 0.0f ? Vec4(Vec3(c) / c.a, c.a) : Vec4(0.0f);
       uint8_t* px = &bitmap.rgba[(static_cast<size_t>(y) * size + x) * 4];
       for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(std::lround(Clamp01(straight[k]) * 255.0f));

@@ -38,6 +38,7 @@ class VectorPicture {
   struct Shape {
     std::variant<RoundedBox, Disc, Polygon> outline;
     Vec4 color;
+    Vec2 low, high;  // the box round the outline: a point outside it is outside the shape
   };
   Vec4 colorAt(Vec2 p) const;
   std::vector<Shape> shapes_;

@@ -20,20 +20,17 @@
 #include "engine/core/Recycler.h"
 
 engine::SqlitePreferenceStore::Db::~Db() {
+  for (Table& table : tables) {
+    sqlite3_finalize(table.put);
+    sqlite3_finalize(table.erase);
+  }
   sqlite3_finalize(upsert);
   sqlite3_close(handle);
 }
 
 namespace engine::detail {
 
-namespace {
-
-constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
-constexpr int kMostAsideNames = 1000;
-
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-std::string Timestamp() {
+std::string StoreTimestamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   gmtime_r(&now, &tm);
@@ -42,10 +39,17 @@ std::string Timestamp() {
   return buf;
 }
 
-std::string Text(sqlite3_stmt* s, int column) {
+std::string ColumnText(sqlite3_stmt* s, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
   return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
 }
+
+namespace {
+
+constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr int kMostAsideNames = 1000;
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // A check that found the content wrong, as opposed to a medium that failed while it read: the
 // check reports read failures as rows too ("... error code=266"), and those must not cost the
@@ -107,7 +111,7 @@ bool Healthy(sqlite3* db, std::string& error, bool& damaged) {
   std::string verdict;
   int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(check);
-  if (rc == SQLITE_ROW) verdict = Text(check, 0);
+  if (rc == SQLITE_ROW) verdict = ColumnText(check, 0);
   int primary = sqlite3_extended_errcode(db) & 0xff;
   if (verdict.empty()) verdict = sqlite3_errmsg(db);
   sqlite3_finalize(check);
@@ -139,7 +143,7 @@ Layout CheckLayout(sqlite3* db, std::string& why) {
     return Layout::Unreadable;
   }
   int rc = sqlite3_step(s);
-  std::string type = rc == SQLITE_ROW ? Text(s, 0) : "";
+  std::string type = rc == SQLITE_ROW ? ColumnText(s, 0) : "";
   sqlite3_finalize(s);
   if (rc == SQLITE_DONE) return Layout::Missing;
   if (rc != SQLITE_ROW) {
@@ -157,12 +161,12 @@ Layout CheckLayout(sqlite3* db, std::string& why) {
   }
   bool key = false, value = false;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW && why.empty()) {
-    const std::string name = Text(s, 0);
+    const std::string name = ColumnText(s, 0);
     if (sqlite3_stricmp(name.c_str(), "key") == 0) {
       key = true;
     } else if (sqlite3_stricmp(name.c_str(), "value") == 0) {
       value = true;
-      if (!KeepsValuesAsTheyAre(Text(s, 1))) why = "its value column has type " + Text(s, 1);
+      if (!KeepsValuesAsTheyAre(ColumnText(s, 1))) why = "its value column has type " + ColumnText(s, 1);
     } else if (sqlite3_column_int(s, 2) != 0 && sqlite3_column_int(s, 3) != 0) {
       why = "its column " + name + " needs a value this game does not know";
     }
@@ -270,7 +274,7 @@ int LoadPrefsRows(sqlite3* db, std::map<std::string, PrefValue>& values) {
       ++skipped;
       continue;
     }
-    const std::string key = Text(s, 0);
+    const std::string key = ColumnText(s, 0);
     if (sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
       sqlite3_int64 v = sqlite3_column_int64(s, 1);
       if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
@@ -294,7 +298,7 @@ int LoadPrefsRows(sqlite3* db, std::map<std::string, PrefValue>& values) {
 }
 
 std::filesystem::path MovePrefsAside(const std::filesystem::path& file, std::string& error) {
-  const std::string stamp = ".damaged-" + Timestamp();
+  const std::string stamp = ".damaged-" + StoreTimestamp();
   for (int n = 1; n <= kMostAsideNames; ++n) {
     std::filesystem::path aside = file;
     aside += stamp + (n == 1 ? "" : "-" + std::to_string(n));

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Prefs.h"
 
@@ -12,8 +13,16 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 struct engine::SqlitePreferenceStore::Db {
+  /// One of the game's tables in the file, with the statements that write it; without them its
+  /// rows stay in memory.
+  struct Table {
+    const TableLayout* layout = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* erase = nullptr;
+  };
   sqlite3* handle = nullptr;
   sqlite3_stmt* upsert = nullptr;
+  std::vector<Table> tables;
   ~Db();
 };
 
@@ -31,6 +40,11 @@ struct PrefsOpening {
   bool damaged = false;  ///< the content is not a store this game can use, as opposed to a medium that failed
   std::string error;
 };
+
+/// The moment, in UTC to the second, that names a copy kept aside.
+std::string StoreTimestamp();
+/// A text column of the row `s` stands on; empty for NULL.
+std::string ColumnText(sqlite3_stmt* s, int column);
 
 PrefsOpening OpenPrefsFile(const std::filesystem::path& file, PrefsAccess access);
 /// Reads every row the game can use into `values`; returns how many rows it could not use and

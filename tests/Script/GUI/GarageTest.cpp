@@ -31,7 +31,7 @@ class CommitLog : public engine::MemoryPreferenceStore {
   explicit CommitLog(std::vector<std::map<std::string, engine::PrefValue>>& log) : commits(&log) {}
 
  protected:
-  bool persist(const engine::PrefChanges& changes) override {
+  bool persist(const engine::PrefChanges& changes, const engine::RowChanges&) override {
     commits->emplace_back(changes.begin(), changes.end());
     return true;
   }
