@@ -9,6 +9,7 @@
 #include "Script/Player/Car.h"
 #include "Script/Tags.h"
 #include "content/Library.h"
+#include "content/RecordPanels.h"
 #include "content/SceneParts.h"
 #include "content/TextCodes.h"
 #include "content/Tuning.h"
@@ -235,14 +236,7 @@ void AddSideButtons(GameObject& canvas, MainMenu& menu) {
 
 engine::Animator& AddAnimator(GameObject& panel) { return panel.addComponent<engine::Animator>(); }
 
-// A clip that fades the panel from one alpha to another and, when `grow` is not 1, scales it to that.
-engine::AnimationClip Fade(float length, float from, float to, float grow = 1.0f) {
-  engine::AnimationClip clip;
-  clip.length = length;
-  clip.alpha = engine::Tween<float>{from, to};
-  if (grow != 1.0f) clip.scale = engine::Tween<Vec2>{Vec2(1.0f), Vec2(grow)};
-  return clip;
-}
+using ui::Fade;
 
 // The dimmed backdrop that fades in behind the mode selection and the settings.
 void AddBackdrop(GameObject& canvas, MainMenu& menu) {
@@ -368,6 +362,8 @@ void BuildMenuScene(engine::World& world, const SceneSettings& settings) {
   AddBackdrop(canvas, menu);
   AddModeSelect(canvas, menu);
   AddSettings(canvas, menu);
+  AddLeaderboard(canvas, menu);
+  AddAchievements(canvas, menu);
 }
 
 }  // namespace content

@@ -16,12 +16,15 @@
 #include "Script/Camera/CameraInset.h"
 #include "Script/Controller/MyJoystick.h"
 #include "Script/Fx/TimedObjectDestructor.h"
+#include "Script/GUI/AchievementToast.h"
 #include "Script/GUI/DeviceHint.h"
 #include "Script/GUI/Indicator.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Language/TextReader.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Records/AchievementList.h"
 #include "Script/Tags.h"
+#include "content/AchievementIcons.h"
 #include "content/SceneParts.h"
 #include "content/TextCodes.h"
 #include "content/Ui.h"
@@ -220,6 +223,34 @@ void AddMessages(GameObject& play, GamePlay& controller) {
   controller.ShootingTutorial = &hint;
 }
 
+// At the foot of the screen between the sticks, where it covers neither a stick, the score nor the
+// health bar; while it shows, the arrow to the enemy keeps clear of it too.
+GameObject& AddAchievementToast(GameObject& play) {
+  GameObject& holder = ui::Fill(play, "AchievementToast");
+  auto& toast = holder.addComponent<AchievementToast>();
+  GameObject& note =
+      ui::Element(holder, "AchievementNote",
+                  {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, toast.ShownY}, .size = {440, 80}});
+  ui::AddPanel(note, ui::kPanel);
+  GameObject& icon =
+      ui::Element(note, "Icon", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {10, 0}, .size = {62, 62}});
+  toast.Icon = &ui::AddImage(icon, ui::kWhite);
+  toast.Icon->raycastTarget = false;
+  GameObject& caption =
+      ui::Element(note, "Caption", {.anchor = {0, 1}, .pivot = {0, 1}, .position = {84, -8}, .size = {340, 24}});
+  ui::AddLocalized(caption, kTextAchievementUnlocked, 16, ui::kMuted).alignment = engine::TextAnchor::MiddleLeft;
+  GameObject& name =
+      ui::Element(note, "Name", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {84, 8}, .size = {340, 38}});
+  ui::AddLocalized(name, kTextFirstAchievementName, 24, ui::kWhite).alignment = engine::TextAnchor::MiddleLeft;
+  toast.Name = name.getComponent<TextReader>();
+  toast.Note = note.getComponent<engine::RectTransform>();
+  for (const Achievement& a : AllAchievements()) {
+    toast.Icons.push_back(AchievementIcon(a.id));
+    toast.NameCodes.push_back(kTextFirstAchievementName + Index(a.id));
+  }
+  return note;
+}
+
 void AddIndicator(GameObject& canvas, GamePlay& controller, std::vector<engine::Ref<engine::RectTransform>> pieces) {
   GameObject& arrow = ui::Element(canvas, "EnemyArrow", {.size = {64, 64}});
   Image& image = ui::AddImage(arrow, ui::kSirenRed, engine::Sprites::arrow());
@@ -261,7 +292,7 @@ void AddPauseMenu(GameObject& canvas, MenuManager& menu) {
 }
 
 void AddGameOverMenu(GameObject& canvas, MenuManager& menu, int gameType) {
-  GameObject& panel = Panel(canvas, "GameOverMenu", kTextGameOver, {560, 560});
+  GameObject& panel = Panel(canvas, "GameOverMenu", kTextGameOver, {560, 600});
   GameObject& caption = ui::Element(panel, "ResultCaption",
                                     {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -90}, .size = {400, 34}});
   ui::AddLocalized(caption, gameType == 1 ? kTextTime : kTextScore, 22, ui::kMuted);
@@ -281,6 +312,11 @@ void AddGameOverMenu(GameObject& canvas, MenuManager& menu, int gameType) {
   menu.OverSilverImage = over.silver;
   menu.OverGoldImage = over.gold;
   menu.OverPlatinumImage = over.platinum;
+  GameObject& place = ui::Element(panel, "NewPlace",
+                                  {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -302}, .size = {400, 42}});
+  ui::AddLocalized(place, kTextNewPlace, 30, ui::kAmber);
+  menu.NewPlace = place.getComponent<TextReader>();
+  place.setActive(false);
   PanelButton(panel, "RestartButton", kTextRestart, ui::kSirenBlue, 178, Call<&MenuManager::Restart>(menu));
   PanelButton(panel, "VideoButton", kTextWatchVideo, ui::kGreen, 104, Call<&MenuManager::WatchVideo>(menu));
   PanelButton(panel, "MainMenuButton", kTextMainMenu, ui::kPanelLight, 30, Call<&MenuManager::MainMenu>(menu));
@@ -321,6 +357,7 @@ MenuManager& BuildPlayHud(engine::World& world, GamePlay& controller, int gameTy
        {controller.SearchAndDestroyText.get(), controller.SurvivalText.get(), controller.ShootingTutorial.get()}) {
     piece(*message);
   }
+  piece(AddAchievementToast(play));
   AddIndicator(canvas, controller, std::move(pieces));
   AddPauseMenu(canvas, menu);
   AddGameOverMenu(canvas, menu, gameType);

@@ -33,6 +33,7 @@ inline constexpr int kTextGameOver = 28;
 inline constexpr int kTextScore = 29;
 inline constexpr int kTextTime = 30;
 inline constexpr int kTextNewRecord = 31;
+inline constexpr int kTextLevel = 32;
 inline constexpr int kTextHoldFire = 33;
 inline constexpr int kTextDestroyMarked = 34;
 inline constexpr int kTextSurvive = 35;
@@ -52,5 +53,12 @@ inline constexpr int kTextHoldFirePad = 57;
 /// How to close an ad once it may be closed, on the keyboard and on a gamepad.
 inline constexpr int kTextCloseHintKeys = 58;
 inline constexpr int kTextCloseHintPad = 59;
+inline constexpr int kTextCar = 60;
+inline constexpr int kTextDate = 61;
+inline constexpr int kTextNewPlace = 62;
+inline constexpr int kTextAchievementUnlocked = 63;
+/// The fifteen achievements' names, then how each is earned, in achievement id order.
+inline constexpr int kTextFirstAchievementName = 64;
+inline constexpr int kTextFirstAchievementHow = 79;
 
 }  // namespace content

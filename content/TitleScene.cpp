@@ -2,10 +2,12 @@
 // scene reaches through their shared instances.
 #include "Script/Ad/AdManager.h"
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/Records/Achievements.h"
 #include "Script/Startup/Startup.h"
 #include "Script/Tags.h"
 #include "content/SceneParts.h"
 #include "content/TextCodes.h"
+#include "content/Tuning.h"
 #include "content/Ui.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -24,6 +26,7 @@ void AddManagers(engine::World& world, const SceneSettings& settings) {
   language.addComponent<Language>().locationUrl = settings.locationUrl;
   world.create("AdManager").addComponent<AdManager>();
   world.create("AnalyticsManager").addComponent<AnalyticsManager>();
+  world.create("Achievements").addComponent<Achievements>().CarCount = static_cast<int>(GameTuning().garage.size());
   world.create("Startup").addComponent<Startup>();
 }
 

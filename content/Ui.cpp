@@ -9,6 +9,7 @@
 #include "Script/Tags.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -122,6 +123,14 @@ engine::Text& AddFigure(engine::GameObject& element, const std::string& text, in
   label.setText(text);
   label.color = color;
   return label;
+}
+
+engine::AnimationClip Fade(float length, float from, float to, float grow) {
+  engine::AnimationClip clip;
+  clip.length = length;
+  clip.alpha = engine::Tween<float>{from, to};
+  if (grow != 1.0f) clip.scale = engine::Tween<engine::Vec2>{engine::Vec2(1.0f), engine::Vec2(grow)};
+  return clip;
 }
 
 engine::Button& AddButton(engine::GameObject& element, engine::Vec4 color, int textCode, int fontSize,

@@ -9,6 +9,7 @@
 #include "engine/ui/Bitmap.h"
 
 namespace engine {
+struct AnimationClip;
 class Button;
 class GameObject;
 class Image;
@@ -56,6 +57,8 @@ engine::Text& AddLocalized(engine::GameObject& element, int textCode, int fontSi
                            bool followsButtons = true);
 /// A label for figures and names (scores, coins, times, car names), which no language changes.
 engine::Text& AddFigure(engine::GameObject& element, const std::string& text, int fontSize, engine::Vec4 color);
+/// A clip that fades a panel from one alpha to another and, when `grow` is not 1, scales it to that.
+engine::AnimationClip Fade(float length, float from, float to, float grow = 1.0f);
 /// A rounded button of `color` calling `onClick`; its caption is entry `textCode` (-1: none).
 engine::Button& AddButton(engine::GameObject& element, engine::Vec4 color, int textCode, int fontSize,
                           std::function<void()> onClick);

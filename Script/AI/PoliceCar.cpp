@@ -4,6 +4,7 @@
 
 #include "Script/AI/Wreck.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Records/Achievements.h"
 #include "Script/StoredKeys.h"
 #include "Script/Tags.h"
 #include "engine/audio/AudioSource.h"
@@ -82,7 +83,14 @@ void PoliceCar::Die() {
   if (CarLights) CarLights->setActive(false);
   Wreck::Explode(Exp, gameObject(), kExplosionHeight);
   if (Coin) engine::Objects::Instantiate(*Coin, transform().position(), engine::Quat(1, 0, 0, 0));
-  engine::Prefs::SetInt(kKeyCoinNumber, engine::SaturatingAdd(engine::Prefs::GetInt(kKeyCoinNumber), kCoinsPerWreck));
+  // The coins and the achievements they bring are committed together.
+  engine::Prefs::Group([] {
+    engine::Prefs::SetInt(kKeyCoinNumber, engine::SaturatingAdd(engine::Prefs::GetInt(kKeyCoinNumber), kCoinsPerWreck));
+    if (Achievements* achievements = Achievements::Instant.get()) {
+      achievements->CoinsEarned(kCoinsPerWreck);
+      achievements->PoliceCarDestroyed();
+    }
+  });
   GamePlay::PoliceNumber -= 1;
   if (Body) {
     Body->setUseGravity(true);

@@ -1,5 +1,6 @@
 #include "Script/Ad/AdManager.h"
 
+#include "Script/Records/Achievements.h"
 #include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -56,7 +57,13 @@ void AdManager::onInitializationComplete() {
 void AdManager::onShowComplete(std::string_view placement, engine::ShowCompletion) {
   // Any completion pays, whatever state the service reports.
   if (placement == RewardedPlacement()) {
-    Prefs::SetInt(kKeyCoinNumber, engine::SaturatingAdd(Prefs::GetInt(kKeyCoinNumber), kRewardCoins));
+    Prefs::Group([] {
+      Prefs::SetInt(kKeyCoinNumber, engine::SaturatingAdd(Prefs::GetInt(kKeyCoinNumber), kRewardCoins));
+      if (Achievements* achievements = Achievements::Instant.get()) {
+        achievements->CoinsEarned(kRewardCoins);
+        achievements->RewardedVideoWatched();
+      }
+    });
     Service()->load(RewardedPlacement(), *this);
   }
   if (placement == InterstitialPlacement()) Service()->load(InterstitialPlacement(), *this);

@@ -9,6 +9,7 @@
 #include "Script/Language/TextReader.h"
 #include "Script/Manager/TimeText.h"
 #include "Script/Player/Car.h"
+#include "Script/Records/Achievements.h"
 #include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
 #include "Script/Tags.h"
@@ -156,6 +157,7 @@ void MainMenu::BackKey() {
   if (!Input::escapePressed()) return;
   if (ModeSelectPage) ModeSelectBack();
   if (SettingPage) SettingClose();
+  if (RecordsPage) RecordsClose();
 }
 
 // ---- Garage panel ------------------------------------------------------------------------------
@@ -196,6 +198,13 @@ void MainMenu::RefreshMaterial() {
   }
 }
 
+// The first car, and every car bought since.
+int MainMenu::OwnedCars() const {
+  int owned = 1;
+  for (int car = 1; car < CharacterLimit; ++car) owned += Prefs::GetInt(CarKey(car)) >= 1 ? 1 : 0;
+  return owned;
+}
+
 void MainMenu::CoinRefresh() { SetText(CoinNumberText, std::to_string(Prefs::GetInt(kKeyCoinNumber))); }
 
 void MainMenu::BuyPlayer() {
@@ -207,12 +216,16 @@ void MainMenu::BuyPlayer() {
     RefuseForCoins(price - coins);
     return;
   }
-  // Coins, ownership and selection (what SelectPlayer writes) are committed together, so a crash
-  // cannot take the coins without the car or give the car for free.
+  const bool ownedBefore = n == 0 || Prefs::GetInt(CarKey(n)) >= 1;
+  const int owned = OwnedCars() + (ownedBefore ? 0 : 1);  // with the one bought now
+  // Coins, ownership and selection (what SelectPlayer writes), and the achievements the car brings,
+  // are committed together, so a crash cannot take the coins without the car or give the car for
+  // free.
   Prefs::Group([&] {
     Prefs::SetInt(kKeyCoinNumber, Prefs::GetInt(kKeyCoinNumber) - price);
     Prefs::SetInt(CarKey(n), 1);
     Prefs::SetInt(kKeyPlayerSelect, n);
+    if (Achievements::Instant) Achievements::Instant->CarsOwned(owned);
   });
   RefreshPlayer();
   RefreshMaterial();
@@ -362,8 +375,39 @@ void MainMenu::RateUs() {
   if (!url.empty()) engine::Application::openUrl(url);
 }
 
-void MainMenu::Leaderboard() {}
-void MainMenu::Achievement() {}
+void MainMenu::Leaderboard() { OpenRecords(LeaderboardMenu.get()); }
+void MainMenu::Achievement() { OpenRecords(AchievementMenu.get()); }
+
+// As the mode selection does: the backdrop fades in, the panel shows 0.4 s later; closing, both
+// fade away together and go 0.5 s later.
+void MainMenu::OpenRecords(engine::GameObject* panel) {
+  if (RecordsPage || recordsPanel || !panel) return;
+  recordsPanel = panel;
+  SetActive(MenuTransform, true);
+  Play(TransformAnimator, "Open");
+  invoke<&MainMenu::ShowRecords>(0.4f);
+}
+
+void MainMenu::ShowRecords() {
+  RecordsPage = true;
+  SetActive(recordsPanel, true);
+}
+
+void MainMenu::RecordsClose() {
+  if (!RecordsPage) return;
+  RecordsPage = false;
+  Play(TransformAnimator, "Close");
+  if (recordsPanel) {
+    if (auto* animator = recordsPanel->getComponent<engine::Animator>()) animator->play("Back");
+  }
+  invoke<&MainMenu::HideRecords>(0.5f);
+}
+
+void MainMenu::HideRecords() {
+  SetActive(recordsPanel, false);
+  SetActive(MenuTransform, false);
+  recordsPanel = nullptr;
+}
 
 void MainMenu::WatchVideo() {
   if (AdManager::Instant) AdManager::Instant->ShowRewardedAd();

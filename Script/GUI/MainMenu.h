@@ -23,7 +23,8 @@ class TextReader;
 // as well as in colour (`VoiceOnLook`, `VoiceOffLook`); the desktop's rate link opens the game's
 // project page (`ProjectPageURL`). With the keys or a gamepad, the garage moves one car for each
 // press of left or right while its carousel has the focus (`BrowseCars`), and the current language
-// is where the focus starts in the settings.
+// is where the focus starts in the settings. The leaderboard and achievements buttons open panels of
+// their own (`LeaderboardMenu`, `AchievementMenu`) over the backdrop, the way the mode selection opens.
 class MainMenu : public engine::Behaviour {
  public:
   // Garage, set in the scene.
@@ -48,6 +49,8 @@ class MainMenu : public engine::Behaviour {
   engine::Ref<engine::GameObject> MenuTransform;
   engine::Ref<engine::GameObject> ModeSelectMenu;
   engine::Ref<engine::GameObject> SettingMenu;
+  engine::Ref<engine::GameObject> LeaderboardMenu;
+  engine::Ref<engine::GameObject> AchievementMenu;
   engine::Ref<engine::Image> VoiceBTN;
   engine::Ref<engine::GameObject> VoiceOnLook;
   engine::Ref<engine::GameObject> VoiceOffLook;
@@ -66,6 +69,7 @@ class MainMenu : public engine::Behaviour {
   // Navigation state.
   bool ModeSelectPage = false;
   bool SettingPage = false;
+  bool RecordsPage = false;  // the leaderboard or the achievements are open
   engine::Ref<engine::Animator> TransformAnimator;
   engine::Ref<engine::Animator> ModeSelectAnimator;
 
@@ -90,6 +94,8 @@ class MainMenu : public engine::Behaviour {
   const std::string& RateURLOn(engine::RuntimePlatform platform) const;
   void Leaderboard();
   void Achievement();
+  /// The back button of the leaderboard and of the achievements (also the back key).
+  void RecordsClose();
   void WatchVideo();
 
  private:
@@ -101,6 +107,9 @@ class MainMenu : public engine::Behaviour {
   void HideModeSelect();
   void ShowSetting();
   void HideSetting();
+  void OpenRecords(engine::GameObject* panel);
+  void ShowRecords();
+  void HideRecords();
   void LoadTheScene1();
   void LoadTheScene2();
   void ReadSwipe();
@@ -109,6 +118,7 @@ class MainMenu : public engine::Behaviour {
   void BackKey();
   void ApplySound(bool on);
   int SelectedCar() const;
+  int OwnedCars() const;
   void RefuseForCoins(int missing);
   void FadeRefusal();
   void EndRefusal();
@@ -116,4 +126,5 @@ class MainMenu : public engine::Behaviour {
   float priceFlashLeft = 0.0f;
   float refusalLeft = 0.0f;  // seconds the coin message stays
   engine::Vec4 priceColor{1.0f};
+  engine::Ref<engine::GameObject> recordsPanel;  // the records panel opening, open or closing
 };

@@ -2,10 +2,13 @@
 
 #include "Script/Ad/AdManager.h"
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/Language/TextReader.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Manager/TimeText.h"
+#include "Script/Records/Leaderboard.h"
 #include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
+#include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -75,29 +78,54 @@ void MenuManager::OverMedalManager() {
   }
 }
 
+// The record and the game's place on the leaderboard are committed together, so a kill never keeps
+// one without the other.
 void MenuManager::GameOver() {
   SetActive(PlayMenu, false);
   SetActive(GameOverMenu, true);
   int gameType = Prefs::GetInt(kKeyGameType);
   if (OverTimeRecord) OverTimeRecord->setEnabled(true);
-  if (gameType == 1) {
-    if (OverTimeRecord) OverTimeRecord->setText(MinutesSeconds(GamePlay::TimeRecord));
-    if (GamePlay::TimeRecord > Prefs::GetFloat(kKeyTimeRecord)) {
-      Prefs::SetFloat(kKeyTimeRecord, GamePlay::TimeRecord);
-      invoke<&MenuManager::ShowNewRecord>(kNewRecordDelay);
+  Prefs::Group([this, gameType] {
+    if (gameType == 1) {
+      if (OverTimeRecord) OverTimeRecord->setText(MinutesSeconds(GamePlay::TimeRecord));
+      if (GamePlay::TimeRecord > Prefs::GetFloat(kKeyTimeRecord)) {
+        Prefs::SetFloat(kKeyTimeRecord, GamePlay::TimeRecord);
+        invoke<&MenuManager::ShowNewRecord>(kNewRecordDelay);
+      }
+    } else {
+      OverMedalManager();
+      if (OverTimeRecord) OverTimeRecord->setText(std::to_string(GamePlay::Score));
+      if (GamePlay::Score > Prefs::GetInt(kKeyGameScore)) {
+        Prefs::SetInt(kKeyGameScore, GamePlay::Score);
+        invoke<&MenuManager::ShowNewRecord>(kNewRecordDelay);
+      }
     }
-    return;
-  }
-  OverMedalManager();
-  if (OverTimeRecord) OverTimeRecord->setText(std::to_string(GamePlay::Score));
-  if (GamePlay::Score > Prefs::GetInt(kKeyGameScore)) {
-    Prefs::SetInt(kKeyGameScore, GamePlay::Score);
-    invoke<&MenuManager::ShowNewRecord>(kNewRecordDelay);
-  }
+    EnterLeaderboard(gameType);
+  });
+}
+
+// Every mode but Survival is kept with Search and Destroy, as its record is.
+void MenuManager::EnterLeaderboard(int gameType) {
+  Leaderboard::Entry game;
+  game.score = GamePlay::Score;
+  game.seconds = GamePlay::TimeRecord;
+  engine::GameObject* controller = engine::Objects::FindWithTag(kTagGameController);
+  GamePlay* play = controller ? controller->getComponent<GamePlay>() : nullptr;
+  game.level = play && GamePlay::GameEnd ? play->levelAtEnd : GamePlay::Level;
+  game.car = play ? play->placedCar : -1;
+  game.playedAt = engine::Time::wallClock();
+  LeaderboardRank = Leaderboard::Enter(gameType == 1 ? 1 : 0, game);
+  if (LeaderboardRank > 0) invoke<&MenuManager::ShowNewPlace>(kNewRecordDelay);
 }
 
 void MenuManager::ShowNewRecord() {
   if (NewRecord) NewRecord->setEnabled(true);
+}
+
+void MenuManager::ShowNewPlace() {
+  if (!NewPlace) return;
+  NewPlace->gameObject().setActive(true);
+  NewPlace->SetNumber(LeaderboardRank);
 }
 
 void MenuManager::Pause() {

@@ -6,8 +6,12 @@ namespace engine {
 class Image;
 class Text;
 }  // namespace engine
+class TextReader;
 
 // The play scene's panels: play, pause and game over, the medal display, results and records.
+//
+// Beyond the fields of its description: a game that reaches game over enters the leaderboard with
+// its record, and the place it takes shows on the game-over panel (`NewPlace`, "New #3").
 class MenuManager : public engine::Behaviour {
  public:
   engine::Ref<engine::Image> StarImage;
@@ -25,6 +29,10 @@ class MenuManager : public engine::Behaviour {
   engine::Ref<engine::Image> OverSilverImage;
   engine::Ref<engine::Image> OverGoldImage;
   engine::Ref<engine::Image> OverPlatinumImage;
+  engine::Ref<TextReader> NewPlace;
+
+  /// The leaderboard place the game took at game over, 1 to 10; 0 before, or when it took none.
+  int LeaderboardRank = 0;
 
   void MedalManager();
   void GameOver();
@@ -37,4 +45,6 @@ class MenuManager : public engine::Behaviour {
 
  private:
   void ShowNewRecord();
+  void ShowNewPlace();
+  void EnterLeaderboard(int gameType);
 };

@@ -1,6 +1,9 @@
 list(APPEND SIREN_SCRIPT_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/GUI/AchievementToast.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/GUI/AchievementsPanel.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GUI/DeviceHint.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GUI/Indicator.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/GUI/LeaderboardPanel.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GUI/MainMenu.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GUI/MenuManager.cpp
 )

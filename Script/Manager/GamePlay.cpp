@@ -11,6 +11,7 @@
 #include "Script/GUI/Indicator.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/TimeText.h"
+#include "Script/Records/Achievements.h"
 #include "Script/StoredKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -43,6 +44,7 @@ void GamePlay::OnStart() {
   TimeRecord = 0.0f;
   PoliceNumber = 0;
   Level = 0;
+  if (Achievements::Instant) Achievements::Instant->GameStarted();
   sAudio = gameObject().getComponent<engine::AudioSource>();
   invokeEvery<&GamePlay::GameScore>(1.0f, 1.0f);
   invoke<&GamePlay::GameStart>(1.0f);
@@ -61,6 +63,7 @@ void GamePlay::SetPlayer() {
     rotation = playerSpawnPos[spawn]->rotation();
   }
   player = &engine::Objects::Instantiate(*playerCars[selected], position, rotation).transform();
+  placedCar = selected;
   if (carCam) carCam->SetCamera(*player);
   if (copCam) copCam->SetCamera(*player);
   if (npcCon) npcCon->_player = player;
@@ -94,7 +97,11 @@ engine::Routine GamePlay::ShowShootingTutorial() {
   Show(ShootingTutorial, false);
 }
 
-void GamePlay::LevelUp() { Level += 1; }
+// The level keeps rising after the game is over, but a level reached then was not reached in play.
+void GamePlay::LevelUp() {
+  Level += 1;
+  if (!GameEnd && Achievements::Instant) Achievements::Instant->LevelReached(Level, Prefs::GetInt(kKeyGameType));
+}
 
 void GamePlay::GameScore() {
   if (GameEnd) return;
@@ -102,6 +109,7 @@ void GamePlay::GameScore() {
   TimeRecord = static_cast<float>(engine::Time::sinceSceneLoad());
   std::string timeText = MinutesSeconds(TimeRecord);
   Score = EnemyCarNumber * 5;
+  if (Achievements::Instant) Achievements::Instant->TimeSurvived(TimeRecord, Prefs::GetInt(kKeyGameType));
   if (!ScoreText) return;
   if (Prefs::GetInt(kKeyGameType) == kSearchAndDestroy) ScoreText->setText(std::to_string(Score));
   if (Prefs::GetInt(kKeyGameType) == kSurvival) ScoreText->setText(timeText);
@@ -109,10 +117,12 @@ void GamePlay::GameScore() {
 
 void GamePlay::ModifyPlayerHealth(float health) {
   if (PlayerHealthBar) PlayerHealthBar->fillAmount = health;
+  if (Achievements::Instant) Achievements::Instant->HealthChanged(health);
 }
 
 void GamePlay::GameOver() {
   GameEnd = true;
+  levelAtEnd = Level;
   invoke<&GamePlay::ShowOverMenu>(2.0f);
   if (!AnalyticsManager::Instant) return;
   if (Prefs::GetInt(kKeyGameType) == kSearchAndDestroy) AnalyticsManager::Instant->GameEnd(1);
@@ -182,6 +192,7 @@ void GamePlay::GeneratePolice() {
   if (Level == 3 && !helicopterReady) {
     if (helicopter) helicopter->setActive(true);
     helicopterReady = true;
+    if (helicopter && Achievements::Instant) Achievements::Instant->HelicopterJoined();
   }
 }
 
@@ -217,6 +228,14 @@ void GamePlay::ChangeEnemy() {
   if (indicator) indicator->active = false;
   invoke<&GamePlay::GenerateEnemy>(4.0f);
   Level += 1;
+  if (Achievements::Instant) {
+    const int mode = Prefs::GetInt(kKeyGameType);
+    // Captures small enough for the call to be kept without the heap: this runs in steady play.
+    Prefs::Group([this, mode] {
+      Achievements::Instant->EnemyCarDestroyed(EnemyCarNumber, mode);
+      Achievements::Instant->LevelReached(Level, mode);
+    });
+  }
   if (menu) menu->MedalManager();
   if (sAudio && LevelupSnd) sAudio->playOneShot(LevelupSnd, 1.0f);
 }

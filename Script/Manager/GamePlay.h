@@ -59,6 +59,10 @@ class GamePlay : public engine::Behaviour {
   int EnemyCarNumber = 0;
   // Police cars created in this game; with `PoliceNumber` it tells how many were wrecked.
   int policeCreated = 0;
+  // The garage index of the car SetPlayer placed; -1 before.
+  int placedCar = -1;
+  // The level when the game ended; Survival's level still rises after.
+  int levelAtEnd = 0;
 
   // The running game's state, shared by every script.
   static bool GameEnd;

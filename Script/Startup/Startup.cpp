@@ -1,5 +1,6 @@
 #include "Script/Startup/Startup.h"
 
+#include "Script/Records/Leaderboard.h"
 #include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
@@ -18,6 +19,8 @@ void Startup::OnCreate() { Application::setSleepTimeout(Application::kNeverSleep
 void Startup::OnStart() {
   if (Prefs::GetInt(kKeyGameOpen) == 0) Prefs::SetFloat(kKeyGameVolume, 1.0f);
   Prefs::SetInt(kKeyGameOpen, engine::SaturatingAdd(Prefs::GetInt(kKeyGameOpen), 1));
+  // A store from before the leaderboard keeps its best results there too.
+  Leaderboard::SeedFromRecords();
   Application::setVSyncCount(0);
   Application::setTargetFrameRate(60);
   invoke<&Startup::StartGame>(kLoadingSeconds);

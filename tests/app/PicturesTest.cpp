@@ -12,6 +12,8 @@
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Player/Car.h"
+#include "Script/Records/Achievements.h"
+#include "Script/Records/Leaderboard.h"
 #include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
 #include "app/DesktopControls.h"
@@ -422,6 +424,53 @@ TEST_F(Pictures, MenuInEveryScriptOfTheReadme) {
   }
 }
 
+// A few games behind the player: the leaderboard with its newest game lit, and the achievements,
+// some unlocked, some on their way, in English and in Korean.
+TEST_F(Pictures, TheLeaderboardAndTheAchievementsAfterAFewGames) {
+  engine->prefs().setInt("GameScore", 120);  // an older store's record: its row has no car or date
+  engine->prefs().setInt("car_num_2", 1);
+  startInMenu();
+  const int64_t day = 86400, now = engine::Time::wallClock();
+  const Leaderboard::Entry games[] = {{.score = 45, .seconds = 151.2f, .level = 10, .car = 2, .playedAt = now - 9 * day},
+                                      {.score = 25, .seconds = 98.0f, .level = 6, .car = 0, .playedAt = now - 6 * day},
+                                      {.score = 45, .seconds = 140.0f, .level = 10, .car = 2, .playedAt = now - 2 * day},
+                                      {.score = 5, .seconds = 31.5f, .level = 2, .car = 0, .playedAt = now - day}};
+  for (const Leaderboard::Entry& game : games) Leaderboard::Enter(0, game);
+  Leaderboard::Enter(1, {.seconds = 187.0f, .level = 19, .car = 2, .playedAt = now - 3 * day});
+  Leaderboard::MarkSeen(0);
+  Leaderboard::Enter(0, {.score = 60, .seconds = 203.0f, .level = 13, .car = 2, .playedAt = now});
+  Achievements& achievements = *Achievements::Instant;
+  achievements.GameStarted();
+  for (int i = 0; i < 23; ++i) achievements.PoliceCarDestroyed();
+  achievements.CoinsEarned(409);
+  achievements.EnemyCarDestroyed(4, 0);
+  achievements.TimeSurvived(187.0f, 1);
+  achievements.HelicopterJoined();
+  achievements.CarsOwned(2);
+
+  for (auto [language, suffix] : {std::pair{0, ""}, std::pair{kKorean, "-korean"}}) {
+    engine->prefs().setInt("Language", language);
+    engine->loadScene(1);
+    runSeconds(0.5f);
+    tap("LeaderboardButton");
+    runSeconds(0.8f);
+    Shot board = shoot(std::string("leaderboard") + suffix);
+    EXPECT_GT(board.share(rectOf("LeaderboardMenu"), content::ui::kPanel, 0.06f), 0.3f);
+    if (language == 0) {
+      EXPECT_GT(board.share(rectOf("Row2"), content::ui::kAmber, 0.15f), 0.5f) << "the new game is lit";
+    }
+    tap("BackButton");
+    runSeconds(0.8f);
+    tap("AchievementButton");
+    runSeconds(0.8f);
+    Shot list = shoot(std::string("achievements") + suffix);
+    EXPECT_GT(list.share(rectOf("AchievementMenu"), content::ui::kPanel, 0.06f), 0.2f);
+    tap("BackButton");
+    runSeconds(0.8f);
+    EXPECT_EQ(engine->world().findByName("AchievementMenu"), nullptr) << "the panel closed";
+  }
+}
+
 TEST_F(Pictures, SearchAndDestroyPointsAtTheEnemyOffScreen) {
   startInMenu();
   enterGame("SearchAndDestroyButton");
@@ -455,7 +504,12 @@ TEST_F(Pictures, SurvivalAtLevelThreeWithTheHelicopterThenPauseAndGameOver) {
     if (i % 240 == 0) steer((i / 240) % 2 == 0 ? along : -along);
     frame();
   }
-  runSeconds(3.0f);
+  // Level 3 unscathed: the first achievement of the game slides in at the foot of the screen.
+  runSeconds(1.0f);
+  Shot toast = shoot("achievement-toast");
+  EXPECT_TRUE(find("AchievementNote").activeInHierarchy());
+  EXPECT_GT(toast.share(rectOf("AchievementNote"), content::ui::kPanel, 0.06f), 0.3f);
+  runSeconds(2.0f);
   ASSERT_GE(GamePlay::Level, 3);
   ASSERT_FALSE(GamePlay::GameEnd);
   Shot survival = shoot("survival");

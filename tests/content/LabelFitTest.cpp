@@ -13,9 +13,12 @@
 #include "Script/GUI/DeviceHint.h"
 #include "Script/Language/Language.h"
 #include "Script/Language/TextReader.h"
+#include "Script/Records/AchievementList.h"
+#include "Script/Records/Leaderboard.h"
 #include "content/TextCodes.h"
 #include "content/Tuning.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -35,6 +38,13 @@ const std::map<std::string, std::vector<int>> kCardLines = {
     {"Countdown", {content::kTextSkipIn, content::kTextCloseHintKeys, content::kTextCloseHintPad}},
     {"Reward", {content::kTextRewardCoins}},
     {"CloseCaption", {content::kTextClose}}};
+// Labels switched to other entries as they show one thing or another: the toast names whichever
+// achievement unlocked, the leaderboard's result column is headed by score or time.
+std::map<std::string, std::vector<int>> SwitchedLabels() {
+  std::vector<int> names;
+  for (int i = 0; i < kAchievementCount; ++i) names.push_back(content::kTextFirstAchievementName + i);
+  return {{"AchievementNote/Name", names}, {"ResultHeading", {content::kTextScore, content::kTextTime}}};
+}
 // The language buttons name each language in its own script, whatever language is chosen.
 constexpr const char* kLanguageName = "LanguageName";
 // Texts of the table that no screen shows (yet).
@@ -43,6 +53,7 @@ const std::set<int> kShownNowhere = {4 /* selected */, 7 /* coins */, 32 /* leve
 // The largest number a text shows in place of "{0}".
 int LargestNumber(int code) {
   if (code == content::kTextSkipIn) return static_cast<int>(engine::LocalAdService::kRewardedSeconds);
+  if (code == content::kTextNewPlace) return Leaderboard::kPlaces;
   if (code == content::kTextCoinsMissing) {
     int price = 0;
     for (const content::GarageCar& car : content::GameTuning().garage) price = std::max(price, car.price);
@@ -80,6 +91,11 @@ std::vector<Label> LabelsOf(test::GameScreens& screens, const std::string& scree
         label.codes = {hint->TouchText, hint->KeyboardText, hint->GamepadText};
       }
       if (auto line = kCardLines.find(name); line != kCardLines.end()) label.codes = line->second;
+      const engine::Transform* parent = text->gameObject().transform().parent();
+      const std::string path = parent ? parent->gameObject().name() + "/" + name : name;
+      for (const auto& [switched, codes] : SwitchedLabels()) {
+        if (switched == name || switched == path) label.codes.insert(label.codes.end(), codes.begin(), codes.end());
+      }
       if (name.starts_with(kLanguageName)) {
         label.codes.push_back(content::kTextFirstLanguageName +
                               std::stoi(name.substr(std::string(kLanguageName).size())));

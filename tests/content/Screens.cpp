@@ -4,6 +4,8 @@
 #include "Script/GUI/MainMenu.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Records/Achievements.h"
+#include "Script/Records/Leaderboard.h"
 #include "Script/SceneIndex.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
@@ -39,7 +41,30 @@ void GameOver(GameScreens& screens, int gameType, int level) {
   MenuManager& menu = InGameMenu(screens);
   menu.GameOver();
   if (menu.NewRecord) menu.NewRecord->setEnabled(true);
+  screens.frames(160);  // the new place shows with the record, 2.5 s on
 }
+
+// Ten games in the leaderboard's first tab, the widest figures first, one of them new and one
+// kept from an older store (no car, date or level), and a few in the second; some achievements
+// unlocked, some on their way.
+void FillRecords() {
+  engine::Prefs::SetInt("GameScore", 1000);
+  Leaderboard::SeedFromRecords();
+  for (int i = 0; i < 12; ++i) {
+    const Leaderboard::Entry game{.score = 995 - 5 * i, .seconds = 3599.0f - static_cast<float>(i), .level = 188 - i,
+                                  .car = i % 6, .playedAt = 1767225600 + 86400 * 40 * i};
+    Leaderboard::Enter(i < 8 ? 0 : 1, game);
+  }
+  Leaderboard::MarkSeen(0);
+  Leaderboard::Enter(0, {.score = 990, .seconds = 300.0f, .level = 199, .car = 5, .playedAt = 1767225600});
+  Achievements& a = *Achievements::Instant;
+  for (int i = 0; i < 12; ++i) a.PoliceCarDestroyed();
+  a.CoinsEarned(999);
+  a.RewardedVideoWatched();
+  a.EnemyCarDestroyed(3, 0);
+}
+
+MainMenu& Menu(GameScreens& screens) { return *screens.engine().world().findComponent<MainMenu>(); }
 
 }  // namespace
 
@@ -78,6 +103,34 @@ const std::vector<GameScreens::Screen>& GameScreens::All() {
       {"game over", [](GameScreens& s) { GameOver(s, kSurvival, 3); }},
       {"game over with stars", [](GameScreens& s) { GameOver(s, kSearchAndDestroy, 7); }},
       {"game over with a medal", [](GameScreens& s) { GameOver(s, kSearchAndDestroy, 11); }},
+      {"leaderboard",
+       [](GameScreens& s) {
+         s.openMenu();
+         FillRecords();
+         Menu(s).Leaderboard();
+         s.frames(40);
+       }},
+      {"leaderboard, the other tab",
+       [](GameScreens& s) {
+         s.openMenu();
+         FillRecords();
+         Menu(s).Leaderboard();
+         s.frames(40);
+         s.tap(*s.engine().world().findByName("SurvivalTab"));
+       }},
+      {"achievements",
+       [](GameScreens& s) {
+         s.openMenu();
+         FillRecords();
+         Menu(s).Achievement();
+         s.frames(40);
+       }},
+      {"an achievement unlocked in play",
+       [](GameScreens& s) {
+         s.openPlay(kSearchAndDestroy);
+         Achievements::Instant->HelicopterJoined();
+         s.frames(60);
+       }},
       {"interstitial over the menu",
        [](GameScreens& s) {
          s.openMenu();
