@@ -46,7 +46,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
           },
           "SECONDS"));
   cli.add_flag("--summary", out.summary, "Print one JSON line with the game's figures on exit");
-  cli.add_flag("--print-prefs", out.printPrefs, "Print every stored key as one JSON object and exit");
+  auto* prefs = cli.add_flag("--print-prefs", out.printPrefs, "Print every stored key as one JSON object and exit");
+  cli.add_flag("--print-records", out.printRecords,
+               "Print the leaderboard and the achievements as one JSON object and exit")
+      ->excludes(prefs);
   cli.add_option("--location-url", out.locationUrl, "Base address of the location service asked on first launch")
       ->capture_default_str()
       ->check(CLI::Validator(

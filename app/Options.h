@@ -15,6 +15,7 @@ struct Options {
   std::optional<double> seconds;
   bool summary = false;
   bool printPrefs = false;
+  bool printRecords = false;
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

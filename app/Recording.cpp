@@ -21,6 +21,9 @@ constexpr size_t kStartSize = sizeof kMagic + sizeof(uint16_t);
 constexpr size_t kEndSize = sizeof kEnd + sizeof(uint32_t) + sizeof(uint64_t);
 constexpr size_t kMaxText = 4096;
 constexpr uint32_t kMaxKeys = 4096;
+constexpr uint32_t kMaxTables = 16;
+constexpr uint32_t kMaxRows = 65536;
+constexpr uint8_t kEmptyCell = 0, kWholeCell = 1, kRealCell = 2;
 constexpr int kMaxScreenSide = 16384;
 constexpr float kMaxFrameTime = 10.0f;
 constexpr float kStickReach = 1.001f;  // a unit vector, give or take its rounding
@@ -91,12 +94,12 @@ bool ReadStart(Reader& r) {
   if (std::memcmp(magic, kMagic, sizeof magic) != 0) return r.fail("this is not a Siren City recording", 0);
   uint16_t version = 0;
   if (!r.get(version)) return false;
-  if (version == 1) {
-    return r.fail(
-        "the recording has format 1, which an older version of the game wrote without a checksum; "
-        "this game reads format " +
-            std::to_string(kRecordingVersion) + " only",
-        sizeof kMagic);
+  if (version == 1 || version == 2) {
+    const char* without = version == 1 ? "without a checksum" : "without the leaderboard and the achievements";
+    return r.fail("the recording has format " + std::to_string(version) +
+                      ", which an older version of the game wrote " + without + "; this game reads format " +
+                      std::to_string(kRecordingVersion) + " only",
+                  sizeof kMagic);
   }
   if (version != kRecordingVersion) {
     return r.fail("the recording has format " + std::to_string(version) + ", this game reads format " +
@@ -126,6 +129,64 @@ bool ReadPref(Reader& r, std::map<std::string, engine::PrefValue>& prefs) {
   return true;
 }
 
+bool ReadCell(Reader& r, engine::TableCell& cell) {
+  uint8_t type = 0;
+  size_t at = r.offset();
+  if (!r.get(type)) return false;
+  if (type == kEmptyCell) {
+    cell = std::monostate{};
+  } else if (type == kWholeCell) {
+    int64_t v = 0;
+    if (!r.get(v)) return false;
+    cell = v;
+  } else if (type == kRealCell) {
+    double v = 0;
+    if (!r.get(v)) return false;
+    if (!std::isfinite(v)) return r.fail("a number is not a finite one", at + 1);
+    cell = v;
+  } else {
+    return r.fail("a table cell has an unknown type", at);
+  }
+  return true;
+}
+
+bool ReadTable(Reader& r, std::map<std::string, RecordedTable>& tables) {
+  std::string name;
+  uint8_t columns = 0;
+  uint32_t rows = 0;
+  size_t at = r.offset();
+  if (!r.text(name)) return false;
+  if (tables.count(name)) return r.fail("a table appears twice", at);
+  at = r.offset();
+  if (!r.get(columns)) return false;
+  if (columns < 1 || columns > engine::kMaxTableColumns)
+    return r.fail("a table has a number of columns no table has", at);
+  at = r.offset();
+  if (!r.get(rows)) return false;
+  if (rows > kMaxRows) return r.fail("a table holds more rows than a store keeps", at);
+  if (!r.room(rows, columns)) return false;
+  RecordedTable& table = tables[name];
+  table.columns = columns;
+  table.rows.resize(rows);
+  for (engine::TableRow& row : table.rows) {
+    for (uint8_t c = 0; c < columns; ++c) {
+      if (!ReadCell(r, row[c])) return false;
+    }
+  }
+  return true;
+}
+
+bool ReadTables(Reader& r, RecordingHeader& h) {
+  uint32_t count = 0;
+  size_t at = r.offset();
+  if (!r.get(count)) return false;
+  if (count > kMaxTables) return r.fail("the recording holds more tables than a store has", at);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!ReadTable(r, h.tables)) return false;
+  }
+  return r.get(h.startedAt);
+}
+
 bool ReadHeader(Reader& r, RecordingHeader& h) {
   int32_t mode = 0, w = 0, hgt = 0;
   uint32_t prefCount = 0;
@@ -147,7 +208,7 @@ bool ReadHeader(Reader& r, RecordingHeader& h) {
   for (uint32_t i = 0; i < prefCount; ++i) {
     if (!ReadPref(r, h.prefs)) return false;
   }
-  return true;
+  return ReadTables(r, h);
 }
 
 bool ReadEvent(Reader& r, engine::InputEvent& e) {
@@ -258,7 +319,30 @@ bool RecordingWriter::open(const std::string& path, const RecordingHeader& h) {
       put<float>(std::get<float>(value));
     }
   }
+  put<uint32_t>(static_cast<uint32_t>(h.tables.size()));
+  for (const auto& [name, table] : h.tables) {
+    putText(name);
+    const size_t columns = std::min<size_t>(static_cast<size_t>(std::max(table.columns, 0)), engine::kMaxTableColumns);
+    put<uint8_t>(static_cast<uint8_t>(columns));
+    put<uint32_t>(static_cast<uint32_t>(table.rows.size()));
+    for (const engine::TableRow& row : table.rows) {
+      for (size_t c = 0; c < columns; ++c) putCell(row[c]);
+    }
+  }
+  put<int64_t>(h.startedAt);
   return true;
+}
+
+void RecordingWriter::putCell(const engine::TableCell& cell) {
+  if (const auto* whole = std::get_if<int64_t>(&cell)) {
+    put<uint8_t>(kWholeCell);
+    put<int64_t>(*whole);
+  } else if (const auto* real = std::get_if<double>(&cell)) {
+    put<uint8_t>(kRealCell);
+    put<double>(*real);
+  } else {
+    put<uint8_t>(kEmptyCell);
+  }
 }
 
 void RecordingWriter::frame(const RecordedFrame& f) {

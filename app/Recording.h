@@ -1,12 +1,17 @@
 #pragma once
 // A game's input, frame by frame, in a small versioned file, so a run can be played back exactly.
 //
-// Format 2, little-endian throughout; a text is a u16 byte count and that many bytes (UTF-8, at
+// Format 3, little-endian throughout; a text is a u16 byte count and that many bytes (UTF-8, at
 // most 4096):
-//   header   "SIRENREC", u16 format version (2), text game version, u64 hash of the content and
+//   header   "SIRENREC", u16 format version (3), text game version, u64 hash of the content and
 //            tuning files, u64 seed, i32 --mode shortcut (-1 none, 0, 1), i32 screen width and
 //            i32 height (1 to 16384), u32 count of stored keys (at most 4096), then each key: text
-//            name, u8 type (0 integer, 1 float), i32 or f32 value (finite)
+//            name, u8 type (0 integer, 1 float), i32 or f32 value (finite);
+//            new in format 3: u32 count of the store's tables (at most 16), then each table: text
+//            name, u8 column count (1 to 8), u32 row count (at most 65536), then each row's cells
+//            in column order: u8 type (0 empty, 1 integer, 2 real) and for a value an i64 or an f64
+//            (finite); then i64 the moment the run started, in seconds since 1970 (UTC), by which
+//            the game dates the games and achievements it stores
 //   frames   one record per frame: f32 frame time (0 to 10 s), u8 flags, then
 //              flags & 1: the built-in driver's sticks: f32 x, f32 z (each -1 to 1), u8 move, u8 fire
 //              flags & 2: answers from outside the game that this frame took (the location
@@ -30,7 +35,7 @@
 
 namespace app {
 
-inline constexpr uint16_t kRecordingVersion = 2;
+inline constexpr uint16_t kRecordingVersion = 3;
 /// Far above any real recording: two hours of play at 60 frames a second with a few dozen input
 /// events in every frame stay well below it.
 inline constexpr uint64_t kMaxRecordingBytes = uint64_t{256} << 20;
@@ -43,6 +48,13 @@ struct StickValues {
   bool fire = false;
 };
 
+/// One of the store's tables as recorded: its width, and its rows with their cells in column order.
+struct RecordedTable {
+  int columns = 0;
+  std::vector<engine::TableRow> rows;
+  bool operator==(const RecordedTable&) const = default;
+};
+
 struct RecordingHeader {
   std::string gameVersion;
   uint64_t contentHash = 0;
@@ -51,6 +63,8 @@ struct RecordingHeader {
   int screenWidth = 1280;
   int screenHeight = 720;
   std::map<std::string, engine::PrefValue> prefs;
+  std::map<std::string, RecordedTable> tables;
+  int64_t startedAt = 0;
 };
 
 struct RecordedFrame {
@@ -94,6 +108,7 @@ class RecordingWriter {
     put(&value, sizeof value);
   }
   void putText(const std::string& text);
+  void putCell(const engine::TableCell& cell);
   void flush();
 
   int fd_ = -1;

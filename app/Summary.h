@@ -14,5 +14,7 @@ class RunStats;
 std::string Summary(engine::Engine& engine, const RunStats& stats, double wallSeconds);
 /// Every stored preference as one JSON object.
 std::string PrefsJson(engine::Engine& engine);
+/// The leaderboard and the achievements as one JSON object.
+std::string RecordsJson(engine::Engine& engine);
 
 }  // namespace app

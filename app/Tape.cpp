@@ -1,6 +1,7 @@
 #include "app/Tape.h"
 
 #include "Script/Controller/MyJoystick.h"
+#include "Script/Records/StoredTables.h"
 #include "Script/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,46 @@ void TapePlayer::frame(float) {
   if (MyJoystick* fire = Stick(kTagShootStick)) fire->Move = s.fire ? 1 : 0;
 }
 
+namespace {
+
+// Whether the recorded table is one this game keeps, with cells of the kinds its columns hold.
+std::string TableProblem(const std::string& name, const RecordedTable& table) {
+  const engine::TableLayout* layout = TableNamed(name);
+  if (!layout) return "holds a table this game does not keep (" + name + ")";
+  if (table.columns != static_cast<int>(layout->columns.size()))
+    return "holds the table " + name + " in another layout";
+  for (const engine::TableRow& row : table.rows) {
+    for (size_t c = 0; c < layout->columns.size(); ++c) {
+      const engine::TableColumn& column = layout->columns[c];
+      const bool fits =
+          std::holds_alternative<std::monostate>(row[c])
+              ? column.optional
+              : std::holds_alternative<int64_t>(row[c]) == (column.kind == engine::TableColumn::Kind::Integer);
+      if (!fits) return "holds in the table " + name + " a row this game cannot read";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::map<std::string, RecordedTable> TablesOf(const engine::PreferenceStore& store) {
+  std::map<std::string, RecordedTable> tables;
+  for (const engine::TableLayout* layout : StoredTables()) {
+    const engine::TableRows& rows = store.rows(*layout);
+    if (rows.empty()) continue;
+    tables[layout->name] = {static_cast<int>(layout->columns.size()), {rows.begin(), rows.end()}};
+  }
+  return tables;
+}
+
+const engine::TableLayout* TableNamed(const std::string& name) {
+  for (const engine::TableLayout* layout : StoredTables()) {
+    if (name == layout->name) return layout;
+  }
+  return nullptr;
+}
+
 std::optional<Recording> LoadReplay(const std::string& path, std::string& refusal) {
   auto read = ReadRecording(path);
   if (auto* error = std::get_if<RecordingError>(&read)) {
@@ -84,6 +125,12 @@ std::optional<Recording> LoadReplay(const std::string& path, std::string& refusa
   if (recording.header.contentHash != ContentHash()) {
     refusal = path + " was recorded with other car tuning, city map or texts than this game has";
     return std::nullopt;
+  }
+  for (const auto& [name, table] : recording.header.tables) {
+    if (std::string problem = TableProblem(name, table); !problem.empty()) {
+      refusal = path + " " + problem;
+      return std::nullopt;
+    }
   }
   return std::move(recording);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // --record and --replay: the input of a run, frame by frame, on a tape.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +52,13 @@ class TapePlayer : public engine::System {
   const RecordedFrame* current_ = nullptr;
 };
 
-/// Reads a recording for --replay and checks that this build can play it; a message on refusal.
+/// Reads a recording for --replay and checks that this build can play it (its version, its
+/// content, and tables this game keeps in the layout it keeps them); a message on refusal.
 std::optional<Recording> LoadReplay(const std::string& path, std::string& refusal);
+
+/// The store's tables as a recording's header carries them.
+std::map<std::string, RecordedTable> TablesOf(const engine::PreferenceStore& store);
+/// The game's table of that name, or nullptr.
+const engine::TableLayout* TableNamed(const std::string& name);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "Script/Language/lang.h"
+#include "Script/Records/StoredTables.h"
 #include "Script/SceneIndex.h"
 #include "app/Bot.h"
 #include "app/DataDir.h"
@@ -45,7 +46,7 @@ constexpr int kWindowIconSize = 64;
 
 std::unique_ptr<engine::PreferenceStore> OpenPrefs(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return std::make_unique<engine::MemoryPreferenceStore>();
-  return engine::SqlitePreferenceStore::Open(dataDir / "prefs.db");
+  return engine::SqlitePreferenceStore::Open(dataDir / "prefs.db", StoredTables());
 }
 
 // A mistake in a content file stops the game before anything starts, with the file, the entry and
@@ -157,14 +158,21 @@ std::optional<app::Recording> PrepareReplay(app::Options& options) {
   return recording;
 }
 
-// The recording starts from the recorded keys; a replay never writes over a player's settings.
+// The recording starts from the recorded keys and tables, at the recorded moment; a replay never
+// writes over a player's settings.
 bool RestorePrefs(engine::Engine& engine, const app::Recording& recording, const std::filesystem::path& dataDir) {
-  if (!engine.prefs().all().empty()) {
+  if (!engine.prefs().all().empty() || !engine.prefs().tables().empty()) {
     std::cerr << "siren-city: --replay needs an empty --data-dir (it writes the recording's settings into "
               << dataDir.string() << "), or no --data-dir at all" << std::endl;
     return false;
   }
+  engine.time().startedAt = recording.header.startedAt;
   engine.prefs().group([&] {
+    // LoadReplay let only the game's own tables through.
+    for (const auto& [name, table] : recording.header.tables) {
+      const engine::TableLayout* layout = app::TableNamed(name);
+      for (const engine::TableRow& row : table.rows) engine.prefs().putRow(*layout, row);
+    }
     for (const auto& [key, value] : recording.header.prefs) {
       std::visit(
           [&, &k = key](auto v) {
@@ -180,23 +188,24 @@ bool RestorePrefs(engine::Engine& engine, const app::Recording& recording, const
   return true;
 }
 
-// --print-prefs only reads: it creates, changes and moves nothing, and it works while a game runs.
-int PrintPrefs(const app::Options& options) {
+// --print-prefs and --print-records only read: they create, change and move nothing, and they work
+// while a game runs.
+int PrintStore(const app::Options& options) {
   engine::Engine engine(options.seed);
   std::filesystem::path dir = app::FindDataDir(options.dataDir);
   if (dir.empty()) {
     engine.setPrefs(std::make_unique<engine::MemoryPreferenceStore>());
   } else {
-    engine.setPrefs(engine::SqlitePreferenceStore::OpenToRead(dir / "prefs.db"));
+    engine.setPrefs(engine::SqlitePreferenceStore::OpenToRead(dir / "prefs.db", StoredTables()));
   }
-  std::cout << app::PrefsJson(engine) << std::endl;
+  std::cout << (options.printRecords ? app::RecordsJson(engine) : app::PrefsJson(engine)) << std::endl;
   return app::kDone;
 }
 
 static int Run(int argc, char** argv) {
   app::Options options;
   if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
-  if (options.printPrefs) return PrintPrefs(options);
+  if (options.printPrefs || options.printRecords) return PrintStore(options);
   CheckContent();
   std::optional<app::Recording> recording;
   if (!options.replay.empty() && !(recording = PrepareReplay(options))) return app::kRefused;
@@ -221,8 +230,10 @@ static int Run(int argc, char** argv) {
   Tape tape;
   app::TapeRecorder recorder;
   if (!options.record.empty()) {
-    app::RecordingHeader header{SIREN_VERSION,           app::ContentHash(),       options.seed,        options.mode,
-                                engine::Screen::width(), engine::Screen::height(), engine.prefs().all()};
+    app::RecordingHeader header{
+        SIREN_VERSION,           app::ContentHash(),       options.seed,         options.mode,
+        engine::Screen::width(), engine::Screen::height(), engine.prefs().all(), app::TablesOf(engine.prefs()),
+        engine.time().startedAt};
     if (!recorder.start(options.record, header, options.bot)) return app::kOutputNotWritten;
     tape.recorder = &recorder;
   }

@@ -18,7 +18,18 @@ using engine::InputEvent;
 
 app::Recording Sample() {
   app::Recording rec;
-  rec.header = {"1.2.3", 0x1234, 7, 1, 1280, 720, {{"CoinNumber", 35}, {"GameVolume", 1.0f}, {"LanguageSet", 0}}};
+  // Tables with whole, real and empty cells, as the leaderboard and the achievements hold them.
+  const app::RecordedTable games{8, {{int64_t{1}, int64_t{4}, int64_t{25}, 61.5, int64_t{6}, {}, int64_t{1767225600}, int64_t{0}}}};
+  const app::RecordedTable unlocked{3, {{int64_t{1}, int64_t{1}, int64_t{1767225600}}, {int64_t{3}, int64_t{42}, {}}}};
+  rec.header = {"1.2.3",
+                0x1234,
+                7,
+                1,
+                1280,
+                720,
+                {{"CoinNumber", 35}, {"GameVolume", 1.0f}, {"LanguageSet", 0}},
+                {{"leaderboard", games}, {"achievements", unlocked}},
+                1767225600};
   for (int i = 0; i < 12; ++i) {
     app::RecordedFrame f;
     f.delta = 1.0f / 60.0f;
@@ -59,6 +70,8 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(back.header.gameVersion, "1.2.3");
   EXPECT_EQ(back.header.mode, 1);
   EXPECT_EQ(back.header.prefs, rec.header.prefs);
+  EXPECT_EQ(back.header.tables, rec.header.tables);
+  EXPECT_EQ(back.header.startedAt, rec.header.startedAt);
   ASSERT_EQ(back.frames.size(), rec.frames.size());
   for (size_t i = 0; i < rec.frames.size(); ++i) {
     EXPECT_EQ(back.frames[i].answers, rec.frames[i].answers) << i;
@@ -103,6 +116,9 @@ TEST(Recording, ValuesOutOfTheirRangeAreRefusedWithTheirPlace) {
       {"the largest mode", [](app::Recording& r) { r.header.mode = INT32_MAX; }, "the recorded mode"},
       {"no screen", [](app::Recording& r) { r.header.screenWidth = 0; }, "screen size"},
       {"a float key that is no number", [=](app::Recording& r) { r.header.prefs["TimeRecord"] = nan; }, "finite"},
+      {"a table cell that is no number",
+       [=](app::Recording& r) { r.header.tables["leaderboard"].rows[0][3] = static_cast<double>(nan); }, "finite"},
+      {"a table of no columns", [](app::Recording& r) { r.header.tables["achievements"].columns = 0; }, "columns"},
       {"a frame time that is no number", [=](app::Recording& r) { r.frames[2].delta = nan; }, "frame time"},
       {"a frame of a minute", [](app::Recording& r) { r.frames[2].delta = 60.0f; }, "frame time"},
       {"a stick pushed past its edge", [](app::Recording& r) { r.frames[3].sticks->x = 3.0f; }, "past its edge"},
@@ -126,15 +142,21 @@ TEST(Recording, ValuesOutOfTheirRangeAreRefusedWithTheirPlace) {
   }
 }
 
-TEST(Recording, AFileOfTheFirstFormatIsRefusedWithTheReason) {
-  std::string old = "SIRENREC";
-  old += std::string("\x01\x00", 2);
-  old += std::string(200, '\0');
-  auto read = app::ParseRecording(old);
-  ASSERT_TRUE(ErrorOf(read));
-  EXPECT_NE(ErrorOf(read)->reason.find("format 1"), std::string::npos) << ErrorOf(read)->reason;
-  EXPECT_NE(ErrorOf(read)->reason.find("format 2"), std::string::npos) << ErrorOf(read)->reason;
-  EXPECT_EQ(ErrorOf(read)->offset, 8u);
+TEST(Recording, AFileOfAnOlderFormatIsRefusedWithTheReason) {
+  const std::pair<char, const char*> formats[] = {{'\x01', "without a checksum"},
+                                                  {'\x02', "without the leaderboard and the achievements"}};
+  for (const auto& [version, why] : formats) {
+    std::string old = "SIRENREC";
+    old += std::string({version, '\0'});
+    old += std::string(200, '\0');
+    auto read = app::ParseRecording(old);
+    ASSERT_TRUE(ErrorOf(read));
+    const std::string& reason = ErrorOf(read)->reason;
+    EXPECT_NE(reason.find(std::string("format ") + static_cast<char>('0' + version)), std::string::npos) << reason;
+    EXPECT_NE(reason.find(why), std::string::npos) << reason;
+    EXPECT_NE(reason.find("format 3"), std::string::npos) << reason;
+    EXPECT_EQ(ErrorOf(read)->offset, 8u);
+  }
 }
 
 // A FIFO would hold the game, /dev/zero and a file of gigabytes would be read into memory whole:
@@ -144,7 +166,7 @@ TEST(Recording, SomethingOtherThanARecordingFileIsRefusedBeforeItIsRead) {
   ASSERT_EQ(mkfifo((dir / "fifo.rec").c_str(), 0600), 0);
   {
     std::ofstream huge(dir / "huge.rec", std::ios::binary);
-    huge << "SIRENREC" << std::string("\x02\x00", 2);
+    huge << "SIRENREC" << std::string("\x03\x00", 2);
   }
   std::filesystem::resize_file(dir / "huge.rec", uint64_t{3} << 30);  // sparse: takes no room
   {

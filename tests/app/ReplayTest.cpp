@@ -156,7 +156,9 @@ TEST(Replay, AHandMadeRecordingBuysACarAndPicksALanguage) {
                   -1,
                   1280,
                   720,
-                  {{"CoinNumber", 1000}, {"GameOpen", 1}, {"GameVolume", 1.0f}, {"LanguageSet", 1}}};
+                  {{"CoinNumber", 1000}, {"GameOpen", 1}, {"GameVolume", 1.0f}, {"LanguageSet", 1}},
+                  {},
+                  0};
   t.wait(200);                     // the menu opens 3 s after start-up
   t.key(engine::Key::Left, true);  // the focus goes from Play to the carousel
   t.key(engine::Key::Left, false);

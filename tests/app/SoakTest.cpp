@@ -54,7 +54,8 @@ TEST_P(Soak, RunsWithoutReportsAndWithBoundedObjectsAndMemory) {
   test::FakeOpener opener;  // would hear the rate button start a browser
   test::TempDir dir;
   const std::string mode = GetParam();
-  const std::string seed = mode == "sd" ? "11" : "12";
+  // Seeds whose walk reaches every button below in the short soak.
+  const std::string seed = mode == "sd" ? "11" : "16";
   auto run = test::RunGame({"--headless", "--mode", mode, "--bot", "--monkey", seed, "--seed", seed, "--seconds",
                             std::to_string(SoakSeconds()), "--summary", "--data-dir", dir.path().string(),
                             "--location-url", test::RefusedUrl()});
@@ -73,7 +74,8 @@ TEST_P(Soak, RunsWithoutReportsAndWithBoundedObjectsAndMemory) {
   std::set<std::string> pressed;
   for (const auto& [name, count] : monkey["presses"].items()) pressed.insert(name);
   for (const char* button : {"PauseButton", "ResumeButton", "RestartButton", "MainMenuButton", "PlayButton",
-                             "SettingsButton", "CloseButton", "BackButton", "VideoButton", "RateButton"}) {
+                             "SettingsButton", "CloseButton", "BackButton", "VideoButton", "RateButton",
+                             "LeaderboardButton", "AchievementButton", "SearchAndDestroyTab", "SurvivalTab"}) {
     EXPECT_TRUE(pressed.contains(button)) << button << " never pressed: " << monkey;
   }
   EXPECT_TRUE(opener.calls(0).empty()) << "a headless run opens no web page";
@@ -83,6 +85,9 @@ TEST_P(Soak, RunsWithoutReportsAndWithBoundedObjectsAndMemory) {
   auto prefs = test::RunGame({"--print-prefs", "--data-dir", dir.path().string()});
   ASSERT_EQ(prefs.status, 0) << prefs.err;
   EXPECT_GE(prefs.lastJson().value("CoinNumber", 0), 0);
+  auto records = test::RunGame({"--print-records", "--data-dir", dir.path().string()});
+  ASSERT_EQ(records.status, 0) << records.err;
+  EXPECT_TRUE(records.lastJson()["leaderboard"].is_object()) << records.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMode, Soak, testing::Values("sd", "survival"));
