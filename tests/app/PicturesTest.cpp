@@ -431,10 +431,11 @@ TEST_F(Pictures, TheLeaderboardAndTheAchievementsAfterAFewGames) {
   engine->prefs().setInt("car_num_2", 1);
   startInMenu();
   const int64_t day = 86400, now = engine::Time::wallClock();
-  const Leaderboard::Entry games[] = {{.score = 45, .seconds = 151.2f, .level = 10, .car = 2, .playedAt = now - 9 * day},
-                                      {.score = 25, .seconds = 98.0f, .level = 6, .car = 0, .playedAt = now - 6 * day},
-                                      {.score = 45, .seconds = 140.0f, .level = 10, .car = 2, .playedAt = now - 2 * day},
-                                      {.score = 5, .seconds = 31.5f, .level = 2, .car = 0, .playedAt = now - day}};
+  const Leaderboard::Entry games[] = {
+      {.score = 45, .seconds = 151.2f, .level = 10, .car = 2, .playedAt = now - 9 * day},
+      {.score = 25, .seconds = 98.0f, .level = 6, .car = 0, .playedAt = now - 6 * day},
+      {.score = 45, .seconds = 140.0f, .level = 10, .car = 2, .playedAt = now - 2 * day},
+      {.score = 5, .seconds = 31.5f, .level = 2, .car = 0, .playedAt = now - day}};
   for (const Leaderboard::Entry& game : games) Leaderboard::Enter(0, game);
   Leaderboard::Enter(1, {.seconds = 187.0f, .level = 19, .car = 2, .playedAt = now - 3 * day});
   Leaderboard::MarkSeen(0);

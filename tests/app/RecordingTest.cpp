@@ -19,7 +19,8 @@ using engine::InputEvent;
 app::Recording Sample() {
   app::Recording rec;
   // Tables with whole, real and empty cells, as the leaderboard and the achievements hold them.
-  const app::RecordedTable games{8, {{int64_t{1}, int64_t{4}, int64_t{25}, 61.5, int64_t{6}, {}, int64_t{1767225600}, int64_t{0}}}};
+  const app::RecordedTable games{
+      8, {{int64_t{1}, int64_t{4}, int64_t{25}, 61.5, int64_t{6}, {}, int64_t{1767225600}, int64_t{0}}}};
   const app::RecordedTable unlocked{3, {{int64_t{1}, int64_t{1}, int64_t{1767225600}}, {int64_t{3}, int64_t{42}, {}}}};
   rec.header = {"1.2.3",
                 0x1234,

@@ -51,8 +51,11 @@ void FillRecords() {
   engine::Prefs::SetInt("GameScore", 1000);
   Leaderboard::SeedFromRecords();
   for (int i = 0; i < 12; ++i) {
-    const Leaderboard::Entry game{.score = 995 - 5 * i, .seconds = 3599.0f - static_cast<float>(i), .level = 188 - i,
-                                  .car = i % 6, .playedAt = 1767225600 + 86400 * 40 * i};
+    const Leaderboard::Entry game{.score = 995 - 5 * i,
+                                  .seconds = 3599.0f - static_cast<float>(i),
+                                  .level = 188 - i,
+                                  .car = i % 6,
+                                  .playedAt = 1767225600 + 86400 * 40 * i};
     Leaderboard::Enter(i < 8 ? 0 : 1, game);
   }
   Leaderboard::MarkSeen(0);

@@ -11,22 +11,29 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Prefs.h"
+#include "tests/engine/core/WriterTable.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
 
 namespace {
 
-// Every committed purchase is there whole: selection p means coins, record and car p went with it,
-// and no later car is owned.
+// Every committed purchase is there whole: selection p means coins, record, car and the row of
+// purchase p went with it, no later car is owned, and the rows before p - 1 were removed with it.
 void ExpectWholeGroups(const engine::PreferenceStore& store) {
   int p = store.getInt("PlayerSelect");
+  const engine::TableRows& rows = store.rows(kPurchases);
   if (p == 0) {
     EXPECT_EQ(store.getInt("CoinNumber"), 0);
+    EXPECT_TRUE(rows.empty());
     return;
   }
+  std::vector<engine::TableRow> expected;
+  for (int q = std::max(1, p - 1); q <= p; ++q) expected.push_back({std::int64_t{q}, std::int64_t{100000 - q}});
+  EXPECT_EQ(std::vector<engine::TableRow>(rows.begin(), rows.end()), expected);
   EXPECT_EQ(store.getInt("CoinNumber"), 100000 - p);
   EXPECT_EQ(store.getFloat("TimeRecord"), static_cast<float>(p));
   EXPECT_EQ(store.getInt("car_num_" + std::to_string(p)), 1);
@@ -70,7 +77,7 @@ TEST(StoreSafety, KilledWritersLeaveWholeGroupsAndAHealthyFile) {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(IntegrityOk(file)) << "after kill " << kill;
-    auto store = engine::SqlitePreferenceStore::Open(file);
+    auto store = engine::SqlitePreferenceStore::Open(file, {&kPurchases});
     ExpectWholeGroups(*store);
     if (store->getInt("PlayerSelect") > 0) ++progressed;
     if (testing::Test::HasFailure()) FAIL() << "after kill " << kill;
