@@ -1,5 +1,5 @@
 // Opening a damaged preference store: whatever bytes are in the file, the store opens (moving a
-// damaged file aside) and reads and writes keys.
+// damaged file or table aside) and reads and writes keys and rows.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +9,18 @@
 #include <string>
 
 #include "engine/core/Prefs.h"
+
+namespace {
+
+// Laid out as the game's tables are: a key of two columns, a real one and an optional one.
+const engine::TableLayout kGames{"leaderboard",
+                                 {{"mode", engine::TableColumn::Kind::Integer},
+                                  {"game", engine::TableColumn::Kind::Integer},
+                                  {"seconds", engine::TableColumn::Kind::Real},
+                                  {"car", engine::TableColumn::Kind::Integer, true}},
+                                 2};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path dir = [] {
@@ -21,8 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(dir / "prefs.db", std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  auto store = engine::SqlitePreferenceStore::Open(dir / "prefs.db");
-  store->setInt("CoinNumber", store->getInt("CoinNumber") + 3);
+  auto store = engine::SqlitePreferenceStore::Open(dir / "prefs.db", {&kGames});
+  store->group([&] {
+    store->setInt("CoinNumber", store->getInt("CoinNumber") + 3);
+    store->putRow(kGames, {std::int64_t{0}, static_cast<std::int64_t>(store->rows(kGames).size()), 1.5, {}});
+    if (!store->rows(kGames).empty()) store->eraseRow(kGames, store->rows(kGames).front());
+  });
   store->getFloat("TimeRecord");
   return 0;
 }
