@@ -7,6 +7,7 @@
 #include "Script/Manager/TimeText.h"
 #include "Script/StoredKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -49,7 +50,11 @@ void LeaderboardPanel::OnDisable() { fresh_.clear(); }
 void LeaderboardPanel::ShowMode(int mode) {
   Mode = std::clamp(mode, 0, kModes - 1);
   for (size_t i = 0; i < Tabs.size(); ++i) {
-    if (Tabs[i]) Tabs[i]->color = static_cast<int>(i) == Mode ? kTabOn : kTabOff;
+    if (!Tabs[i]) continue;
+    const bool shown = static_cast<int>(i) == Mode;
+    Tabs[i]->color = shown ? kTabOn : kTabOff;
+    // The keyboard and gamepad focus starts on the tab that shows.
+    if (auto* button = Tabs[i]->gameObject().getComponent<engine::Button>()) button->focusFirst = shown;
   }
   if (ResultCaption) ResultCaption->SetTextCode(Mode == kSurvival ? TimeCaption : ScoreCaption);
   const std::vector<Leaderboard::Entry> best = Leaderboard::Best(Mode);

@@ -1,7 +1,8 @@
 // A whole visit with the keyboard alone, and again with a gamepad alone, on the real scenes: from
-// the first frame of the menu through a purchase, the settings, the mode selection, a game with its
-// pause, restart and game over, the ad card, and a second game. Each step names the button that
-// must hold the focus after it and what it must have done.
+// the first frame of the menu through a purchase, the achievements and the leaderboard, the
+// settings, the mode selection, a game with its pause, restart and game over, the ad card, and a
+// second game. Each step names the button that must hold the focus after it and what it must have
+// done.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Script/Controller/MyJoystick.h"
+#include "Script/GUI/LeaderboardPanel.h"
 #include "Script/GUI/MainMenu.h"
 #include "Script/Language/Language.h"
 #include "Script/Language/TextReader.h"
@@ -150,6 +152,12 @@ Effect Shows(const std::string& name, bool shown = true) {
     return (o && o->activeInHierarchy()) == shown ? "" : name + (shown ? " not shown" : " still shown");
   };
 }
+Effect LeaderboardTab(int mode) {
+  return [mode](Visit& v) {
+    auto* panel = v.engine().world().findComponent<LeaderboardPanel>();
+    return panel && panel->Mode == mode ? "" : "the leaderboard shows another mode";
+  };
+}
 Effect TimeScale(float scale) {
   return [scale](Visit&) {
     return engine::Time::scale() == scale ? "" : "time scale " + std::to_string(engine::Time::scale());
@@ -214,6 +222,16 @@ const std::vector<Step>& TheVisit() {
       {Act::Press, 0.1f, "PlayButton", {Stored(CarKey(1), 1), Stored(kKeyPlayerSelect, 1), Stored(kKeyCoinNumber, 40)}},
       // Up the side of the menu to the settings.
       {Act::Up, 0.0f, "AchievementButton", {}},
+      // The achievements and the leaderboard: each takes the focus, back gives it to its button.
+      {Act::Press, 0.5f, "BackButton", {Shows("AchievementMenu")}},
+      {Act::Back, 0.6f, "AchievementButton", {Shows("AchievementMenu", false), Shows("MenuTransform", false)}},
+      {Act::Up, 0.0f, "LeaderboardButton", {}},
+      {Act::Press, 0.5f, "SearchAndDestroyTab", {Shows("LeaderboardMenu"), LeaderboardTab(0)}},
+      {Act::Right, 0.0f, "SurvivalTab", {}},
+      {Act::Press, 0.1f, "SurvivalTab", {LeaderboardTab(1)}},
+      {Act::Down, 0.0f, "BackButton", {}},
+      {Act::Press, 0.6f, "LeaderboardButton", {Shows("LeaderboardMenu", false)}},
+      {Act::Down, 0.0f, "AchievementButton", {}},
       {Act::Left, 0.0f, "Carousel", {}},
       {Act::Up, 0.0f, "VideoButton", {}},
       {Act::Up, 0.0f, "RateButton", {}},
