@@ -28,6 +28,13 @@ std::string Summary(engine::Engine& engine, const RunStats& stats, double wallSe
   j["peak_objects"] = stats.peakObjects();
   j["realtime_factor"] = wallSeconds > 0.0 ? t.frameTime / wallSeconds : 0.0;
   j["peak_rss_mb"] = RunStats::peakRssMb();
+  // Wall-clock figures of play, which differ from run to run.
+  const FramePace& pace = stats.pace();
+  const double played = pace.seconds > 0.0 ? pace.seconds : 1.0;
+  j["pace"] = {{"frames", pace.frames},
+               {"mean_fps", static_cast<double>(pace.frames) / played},
+               {"slow_frame_share", pace.frames ? static_cast<double>(pace.slowFrames) / pace.frames : 0.0},
+               {"cpu_per_second", pace.cpuSeconds / played}};
   // The running game, read from its controller; zeros outside a play scene.
   GamePlay* game = engine.world().findComponent<GamePlay>();
   j["mode"] = game ? engine.prefs().getInt(kKeyGameType) : 0;

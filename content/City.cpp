@@ -35,6 +35,7 @@ void AddDrawing(engine::GameObject& root, const char* name, const engine::MeshPt
     engine::GameObject& part = root.world().create(name, &root.transform());
     auto& renderer = part.addComponent<engine::MeshRenderer>(std::move(tile), material);
     renderer.setCastShadows(castShadows);
+    renderer.setStill(true);  // the city stands: its shadows are drawn once, not every frame
   }
 }
 

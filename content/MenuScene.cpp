@@ -67,17 +67,23 @@ void AddShowroom(engine::World& world) {
 
   // A dark floor with a lit turntable under the car in the centre.
   GameObject& floor = world.create("Floor");
-  floor.addComponent<engine::MeshRenderer>(engine::Mesh::plane({200.0f, 200.0f}, {0.1f, 0.11f, 0.16f, 1.0f}),
-                                           engine::Material::create());
+  // The showroom stands still: its shadows are drawn once.
+  floor
+      .addComponent<engine::MeshRenderer>(engine::Mesh::plane({200.0f, 200.0f}, {0.1f, 0.11f, 0.16f, 1.0f}),
+                                          engine::Material::create())
+      .setStill(true);
   GameObject& table = world.create("Turntable");
   table.transform().setPosition({0.0f, 0.05f, 0.0f});
-  table.addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(5.5f, 0.1f, 40, {0.3f, 0.32f, 0.4f, 1.0f}),
-                                           engine::Material::create());
+  table
+      .addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(5.5f, 0.1f, 40, {0.3f, 0.32f, 0.4f, 1.0f}),
+                                          engine::Material::create())
+      .setStill(true);
   GameObject& ring = world.create("TurntableRing");
   ring.transform().setPosition({0.0f, 0.03f, 0.0f});
   auto& glow = ring.addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(6.0f, 0.06f, 40, ui::kAmber),
                                                        engine::Material::create());
   glow.sharedMaterial()->setUnlit(true);
+  glow.setStill(true);
 }
 
 // The display models on the carousel root, car i at x = i x spacing.

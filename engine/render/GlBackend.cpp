@@ -29,10 +29,10 @@ uint32_t gContext = 0;  // the live context's number, 0 while no backend is live
 int gLiveBackends = 0;
 uint32_t gContextsMade = 0;
 
-GLuint Compile(GLenum kind, const char* body) {
+GLuint Compile(GLenum kind, const char* defines, const char* body) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {kVersion, body};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {kVersion, defines, body};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -46,9 +46,9 @@ GLuint Compile(GLenum kind, const char* body) {
 
 struct Program {
   GLuint id = 0;
-  void build(const char* vertex, const char* fragment) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  void build(const char* vertex, const char* fragment, const char* defines = "") {
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment);
     id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
@@ -117,6 +117,34 @@ void VertexAttrib(GLuint location, GLint size, size_t stride, size_t offset) {
                         reinterpret_cast<const void*>(offset));
 }
 
+// A depth texture the camera passes compare against, and the framebuffer that draws into it.
+// Sixteen bits hold the light's depth range to a few millimetres, far finer than the shadows'
+// bias, in half the memory.
+struct ShadowMap {
+  GLuint fbo = 0, texture = 0;
+  int size = 0;
+  void create(int texels) {
+    size = texels;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  void destroy() {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &texture);
+  }
+};
+
 class GlBackend : public RenderSystem::Backend {
  public:
   GlBackend();
@@ -126,14 +154,18 @@ class GlBackend : public RenderSystem::Backend {
 
  private:
   void upload(Mesh& mesh);
-  void drawBatches(const FrameLists& frame, int pass, int reveals, PassStats& figures);
+  void drawBatch(const Batch& b, const DrawRange& range, const Program* program, PassStats& figures);
+  void drawCameraBatches(const FrameLists& frame, int camera, int reveals);
+  void setCameraUniforms(const Program& program, const FrameLists& frame, const Mat4& viewProjection,
+                         const CameraView& view);
   void shadowPass(const FrameLists& frame);
+  void drawShadowMap(const FrameLists& frame, const ShadowMap& map, int pass, const Mat4& lightViewProjection);
   void cameraPass(const FrameLists& frame, int camera);
   void drawSprites(const Mat4& viewProjection);
 
-  Program mesh_, depth_, sprite_;
+  Program mesh_, cutAway_, depth_, sprite_;
   GLuint instanceBuffer_ = 0;
-  GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  ShadowMap still_, moving_;
   GLuint spriteVao_ = 0, spriteBuffer_ = 0;
   SpriteList sprites_;
   RenderStats stats_;
@@ -141,24 +173,13 @@ class GlBackend : public RenderSystem::Backend {
 
 GlBackend::GlBackend() {
   mesh_.build(detail::kMeshVertex, detail::kMeshFragment);
+  cutAway_.build(detail::kMeshVertex, detail::kMeshFragment, "#define CUT_AWAY\n");
   depth_.build(detail::kDepthVertex, detail::kDepthFragment);
   sprite_.build(detail::kSpriteVertex, detail::kSpriteFragment);
   glGenBuffers(1, &instanceBuffer_);
 
-  glGenTextures(1, &shadowMap_);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  still_.create(kShadowMapSize);
+  moving_.create(kMovingMapSize);
 
   glGenVertexArrays(1, &spriteVao_);
   glGenBuffers(1, &spriteBuffer_);
@@ -173,13 +194,14 @@ GlBackend::GlBackend() {
 
 GlBackend::~GlBackend() {
   glDeleteProgram(mesh_.id);
+  glDeleteProgram(cutAway_.id);
   glDeleteProgram(depth_.id);
   glDeleteProgram(sprite_.id);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &spriteBuffer_);
   glDeleteVertexArrays(1, &spriteVao_);
-  glDeleteFramebuffers(1, &shadowFbo_);
-  glDeleteTextures(1, &shadowMap_);
+  still_.destroy();
+  moving_.destroy();
   if (--gLiveBackends == 0) gContext = 0;
 }
 
@@ -205,55 +227,98 @@ void GlBackend::upload(Mesh& m) {
   }
 }
 
-// `reveals`: how many openings the pass's cut-away batches make (0 in the shadow pass).
-void GlBackend::drawBatches(const FrameLists& frame, int pass, int reveals, PassStats& figures) {
-  const bool shadowPass = pass == 0;
+// `program`: the camera pass's program, whose per-batch uniforms are set; nullptr in the shadow pass.
+void GlBackend::drawBatch(const Batch& b, const DrawRange& range, const Program* program, PassStats& figures) {
+  if (range.count == 0) return;
+  upload(*b.mesh);
+  glBindVertexArray(b.mesh->gpuVertexArray);
+  // The instance attributes take the buffer bound when they are pointed; a mesh that went up
+  // just now left its own vertex buffer bound, and every batch after it would read its
+  // placements from there.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  // No base instance in GL 3.3 / ES 3: point the instance attributes at this range.
+  size_t base = range.first * sizeof(InstanceData);
+  for (GLuint col = 0; col < 4; ++col) {
+    glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + col * sizeof(Vec4)));
+  }
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        reinterpret_cast<const void*>(base + offsetof(InstanceData, color)));
+  if (program) {
+    BindTexture(b.texture.get());
+    glUniform1f(program->at("uUnlit"), b.unlit ? 1.0f : 0.0f);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices().size()), GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(range.count));
+  ++stats_.drawCalls;
+  ++figures.drawCalls;
+  figures.instances += static_cast<int>(range.count);
+}
+
+// The cut-away batches first: they are the city's tall parts, and the ground and cars they hide
+// then fail the depth test before they are shaded. Only they, and only while something is
+// revealed, take the program that can open them.
+void GlBackend::drawCameraBatches(const FrameLists& frame, int camera, int reveals) {
   const std::vector<Batch>& batches = *frame.batches;
-  const DrawRange* ranges = frame.ranges->data() + static_cast<size_t>(pass) * batches.size();
+  const DrawRange* ranges = frame.ranges->data() + static_cast<size_t>(kFirstCameraPass + camera) * batches.size();
+  const Program& opening = reveals > 0 ? cutAway_ : mesh_;
+  glUseProgram(opening.id);
   for (size_t i = 0; i < batches.size(); ++i) {
-    const Batch& b = batches[i];
-    const DrawRange& range = ranges[i];
-    if (range.count == 0) continue;
-    upload(*b.mesh);
-    glBindVertexArray(b.mesh->gpuVertexArray);
-    // The instance attributes take the buffer bound when they are pointed; a mesh that went up
-    // just now left its own vertex buffer bound, and every batch after it would read its
-    // placements from there.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    // No base instance in GL 3.3 / ES 3: point the instance attributes at this range.
-    size_t base = range.first * sizeof(InstanceData);
-    for (GLuint col = 0; col < 4; ++col) {
-      glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                            reinterpret_cast<const void*>(base + col * sizeof(Vec4)));
-    }
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<const void*>(base + offsetof(InstanceData, color)));
-    if (!shadowPass) {
-      BindTexture(b.texture.get());
-      glUniform1f(mesh_.at("uUnlit"), b.unlit ? 1.0f : 0.0f);
-      glUniform1i(mesh_.at("uRevealCount"), b.cutsAway ? reveals : 0);
-    }
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices().size()), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(range.count));
-    ++stats_.drawCalls;
-    ++figures.drawCalls;
-    figures.instances += static_cast<int>(range.count);
+    if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &opening, stats_.cameraPasses);
+  }
+  glUseProgram(mesh_.id);
+  for (size_t i = 0; i < batches.size(); ++i) {
+    if (!batches[i].cutsAway) drawBatch(batches[i], ranges[i], &mesh_, stats_.cameraPasses);
   }
 }
 
-void GlBackend::shadowPass(const FrameLists& frame) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-  glDisable(GL_SCISSOR_TEST);
+void GlBackend::drawShadowMap(const FrameLists& frame, const ShadowMap& map, int pass,
+                              const Mat4& lightViewProjection) {
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+  glViewport(0, 0, map.size, map.size);
   glClear(GL_DEPTH_BUFFER_BIT);
+  SetMatrix(depth_.at("uLightViewProjection"), lightViewProjection);
+  const std::vector<Batch>& batches = *frame.batches;
+  const DrawRange* ranges = frame.ranges->data() + static_cast<size_t>(pass) * batches.size();
+  for (size_t i = 0; i < batches.size(); ++i) drawBatch(batches[i], ranges[i], nullptr, stats_.shadowPass);
+}
+
+void GlBackend::shadowPass(const FrameLists& frame) {
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depth_.id);
-  SetMatrix(depth_.at("uLightViewProjection"), frame.light.viewProjection);
-  drawBatches(frame, 0, 0, stats_.shadowPass);
+  if (frame.light.redrawStill) drawShadowMap(frame, still_, kStillShadowPass, frame.light.stillViewProjection);
+  drawShadowMap(frame, moving_, kMovingShadowPass, frame.light.movingViewProjection);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Uniforms live in each program: both of the camera pass's get the frame's.
+void GlBackend::setCameraUniforms(const Program& program, const FrameLists& frame, const Mat4& viewProjection,
+                                  const CameraView& view) {
+  glUseProgram(program.id);
+  SetMatrix(program.at("uViewProjection"), viewProjection);
+  SetMatrix(program.at("uStillViewProjection"), frame.light.stillViewProjection);
+  SetMatrix(program.at("uMovingViewProjection"), frame.light.movingViewProjection);
+  glUniform3fv(program.at("uLightDirection"), 1, &frame.light.direction[0]);
+  glUniform3fv(program.at("uLightColor"), 1, &frame.light.color[0]);
+  glUniform3fv(program.at("uAmbient"), 1, &frame.ambient[0]);
+  glUniform1f(program.at("uShadows"), frame.light.shadows ? 1.0f : 0.0f);
+  glUniform1f(program.at("uStillTexel"), 1.0f / static_cast<float>(still_.size));
+  glUniform1f(program.at("uMovingTexel"), 1.0f / static_cast<float>(moving_.size));
+  glUniform1i(program.at("uTexture"), 0);
+  glUniform1i(program.at("uStillMap"), 1);
+  glUniform1i(program.at("uMovingMap"), 2);
+  if (&program != &cutAway_) return;
+  Vec4 reveals[kMaxReveals];
+  for (int i = 0; i < view.revealCount; ++i) {
+    const Reveal& r = view.reveals[static_cast<size_t>(i)];
+    reveals[i] = {r.centre, r.radius, r.depth};
+  }
+  glUniform1i(program.at("uRevealCount"), view.revealCount);
+  glUniform4fv(program.at("uReveals"), view.revealCount, &reveals[0][0]);
 }
 
 void GlBackend::cameraPass(const FrameLists& frame, int camera) {
@@ -275,25 +340,13 @@ void GlBackend::cameraPass(const FrameLists& frame, int camera) {
   glDisable(GL_BLEND);
 
   Mat4 viewProjection = view.projection * view.view;
-  glUseProgram(mesh_.id);
-  SetMatrix(mesh_.at("uViewProjection"), viewProjection);
-  SetMatrix(mesh_.at("uLightViewProjection"), frame.light.viewProjection);
-  glUniform3fv(mesh_.at("uLightDirection"), 1, &frame.light.direction[0]);
-  glUniform3fv(mesh_.at("uLightColor"), 1, &frame.light.color[0]);
-  glUniform3fv(mesh_.at("uAmbient"), 1, &frame.ambient[0]);
-  glUniform1f(mesh_.at("uShadows"), frame.light.shadows ? 1.0f : 0.0f);
-  glUniform1f(mesh_.at("uShadowTexel"), 1.0f / kShadowMapSize);
-  glUniform1i(mesh_.at("uTexture"), 0);
-  glUniform1i(mesh_.at("uShadowMap"), 1);
+  setCameraUniforms(mesh_, frame, viewProjection, view);
+  if (view.revealCount > 0) setCameraUniforms(cutAway_, frame, viewProjection, view);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  Vec4 reveals[kMaxReveals];
-  for (int i = 0; i < view.revealCount; ++i) {
-    const Reveal& r = view.reveals[static_cast<size_t>(i)];
-    reveals[i] = {r.centre, r.radius, r.depth};
-  }
-  if (view.revealCount > 0) glUniform4fv(mesh_.at("uReveals"), view.revealCount, &reveals[0][0]);
-  drawBatches(frame, 1 + camera, view.revealCount, stats_.cameraPasses);
+  glBindTexture(GL_TEXTURE_2D, still_.texture);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, moving_.texture);
+  drawCameraBatches(frame, camera, view.revealCount);
 
   sprites_.clear();
   sprites_.gatherWorld(*frame.system, view);

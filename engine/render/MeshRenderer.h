@@ -21,6 +21,10 @@ class MeshRenderer : public Component {
   Material& material();
   bool castShadows() const { return castShadows_; }
   void setCastShadows(bool on) { castShadows_ = on; }
+  /// A still renderer never moves, comes or goes while its scene runs (the city itself): its shadow
+  /// is drawn once into the light's still map, and again only when the view has gone far.
+  bool still() const { return still_; }
+  void setStill(bool on) { still_ = on; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -33,6 +37,7 @@ class MeshRenderer : public Component {
   MaterialPtr material_;
   bool ownMaterial_ = false;
   bool castShadows_ = true;
+  bool still_ = false;
 };
 
 }  // namespace engine

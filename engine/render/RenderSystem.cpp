@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -101,6 +102,7 @@ void RenderSystem::remove(MeshRenderer& r) {
   auto& list = scene_->renderers;
   if (r.slot < 0 || r.slot >= static_cast<int>(list.size()) || list[r.slot].renderer != &r) return;
   if (TrackHolds(*scene_, list[r.slot])) scene_->tracks[list[r.slot].track].refresh = true;
+  if (list[r.slot].still && list[r.slot].batch >= 0) scene_->stillDrawn = false;
   scene_->entriesMoved = true;  // the last entry takes this one's place
   list[r.slot] = list.back();
   list[r.slot].renderer->slot = r.slot;
@@ -155,6 +157,7 @@ void RenderSystem::sceneUnloaded() {
   scene_->trackOf.clear();
   for (RendererEntry& e : scene_->renderers) e.track = -1;
   scene_->entriesMoved = true;
+  scene_->stillDrawn = false;
 }
 
 namespace {
@@ -209,11 +212,11 @@ int FindBatch(std::vector<Batch>& batches, const RendererEntry& e, const MeshPtr
   for (size_t i = 0; i < batches.size(); ++i) {
     const Batch& b = batches[i];
     if (b.mesh == mesh && b.texture == texture && b.unlit == e.unlit && b.castShadows == e.castShadows &&
-        b.cutsAway == e.cutsAway) {
+        b.cutsAway == e.cutsAway && b.still == e.still) {
       return static_cast<int>(i);
     }
   }
-  batches.push_back(Batch{mesh, texture, e.unlit, e.castShadows, e.cutsAway});
+  batches.push_back(Batch{mesh, texture, e.unlit, e.castShadows, e.cutsAway, e.still});
   return static_cast<int>(batches.size() - 1);
 }
 
@@ -224,12 +227,15 @@ bool Rebatch(RenderSystem::Scene& scene, RendererEntry& e) {
   if (!r.mesh() || !material) return false;
   const TexturePtr& texture = material->mainTexture() ? material->mainTexture() : Texture::white();
   if (e.batch < 0 || e.mesh != r.mesh().get() || e.texture != texture.get() || e.unlit != material->unlit() ||
-      e.castShadows != r.castShadows() || e.cutsAway != material->cutsAway()) {
+      e.castShadows != r.castShadows() || e.cutsAway != material->cutsAway() || e.still != r.still()) {
+    // A still shadow that comes, goes or changes is not in the still map as drawn.
+    if (e.still || r.still()) scene.stillDrawn = false;
     e.mesh = r.mesh().get();
     e.texture = texture.get();
     e.unlit = material->unlit();
     e.castShadows = r.castShadows();
     e.cutsAway = material->cutsAway();
+    e.still = r.still();
     e.batch = FindBatch(scene.batches, e, r.mesh(), texture);
   }
   return true;
@@ -321,25 +327,57 @@ Vec3 ShadowFocus(const std::vector<CameraView>& views) {
   return main->position + forward * kLookAhead;
 }
 
-LightView LightOf(const RenderSystem::Scene& s) {
+// Whether the still map, as last drawn, still serves a light along `direction` with a view
+// looking at `focus`.
+bool StillMapHolds(const RenderSystem::Scene& s, Vec3 focus, Vec3 direction, float distance) {
+  const Vec2 away{focus.x - s.stillFocus.x, focus.z - s.stillFocus.z};
+  return s.stillDrawn && direction == s.stillDirection && distance == s.stillDistance &&
+         glm::length(away) <= distance * kStillMapSlack;
+}
+
+LightView LightOf(RenderSystem::Scene& s) {
   LightView out;
   for (const Light* l : s.lights) {
     if (!l->isActiveAndEnabled()) continue;
     out.direction = l->transform().forward();
     out.color = l->color() * l->intensity();
     out.shadows = l->shadows();
-    out.viewProjection = ShadowViewProjection(ShadowFocus(s.views), out.direction, l->shadowDistance());
+    const Vec3 focus = ShadowFocus(s.views);
+    const float distance = l->shadowDistance();
+    out.redrawStill = out.shadows && !StillMapHolds(s, focus, out.direction, distance);
+    if (out.redrawStill) {
+      s.stillDrawn = true;
+      s.stillFocus = focus;
+      s.stillDirection = out.direction;
+      s.stillDistance = distance;
+      s.stillViewProjection = ShadowViewProjection(focus, out.direction, distance);
+    }
+    out.stillViewProjection = s.stillViewProjection;
+    out.movingViewProjection =
+        ShadowViewProjection(focus, out.direction, distance, distance * kMovingMapShare, kMovingMapSize);
     return out;
   }
   out.color = Vec3{0.0f};
   return out;
 }
 
+// Which batches a pass draws.
+enum class Casters { kAll, kStill, kMoving };
+
+bool Draws(const Batch& b, Casters which) {
+  switch (which) {
+    case Casters::kStill: return b.castShadows && b.still;
+    case Casters::kMoving: return b.castShadows && !b.still;
+    case Casters::kAll: break;
+  }
+  return true;
+}
+
 // Appends to `drawn` the instances of each batch that may be inside `volume`, and their ranges.
-void CullPass(RenderSystem::Scene& s, const Frustum& volume, bool castersOnly) {
+void CullPass(RenderSystem::Scene& s, const Frustum& volume, Casters which) {
   for (const Batch& b : s.batches) {
     DrawRange range{s.drawn.size(), 0};
-    if (!castersOnly || b.castShadows) {
+    if (Draws(b, which)) {
       for (size_t i = b.first; i < b.first + b.count; ++i) {
         if (volume.mayContain(s.bounds[i])) s.drawn.push_back(s.instances[i]);
       }
@@ -412,11 +450,13 @@ void RenderSystem::lateFrame(float, float alpha) {
   drewFrame_ = true;
 }
 
-// The shadow map's volume first (when there is one), then each camera's.
+// The shadow maps' volumes first (when there are shadows; the still one only when it is drawn
+// again), then each camera's.
 void RenderSystem::passVolumes(const LightView& light) {
   Scene& s = *scene_;
   s.volumes.clear();
-  if (light.shadows) s.volumes.push_back(Frustum::ofShadowCasters(light.viewProjection));
+  if (light.redrawStill) s.volumes.push_back(Frustum::ofShadowCasters(light.stillViewProjection));
+  if (light.shadows) s.volumes.push_back(Frustum::ofShadowCasters(light.movingViewProjection));
   for (const CameraView& v : s.views) s.volumes.push_back(Frustum::ofView(v.projection * v.view));
 }
 
@@ -486,18 +526,22 @@ void RenderSystem::gatherInstances() {
   }
 }
 
-// The shadow map keeps what may throw a shadow into its box, each camera what is in its view.
+// Each shadow map keeps its casters that may throw a shadow into its box, each camera what is in
+// its view; a pass that is not drawn keeps nothing.
 void RenderSystem::cullPasses(const LightView& light) {
   Scene& s = *scene_;
   s.drawn.clear();
   s.ranges.clear();
   size_t volume = 0;
-  if (light.shadows) {
-    CullPass(s, s.volumes[volume++], true);
-  } else {
-    s.ranges.resize(s.batches.size());
+  for (auto [drawn, which] :
+       {std::pair{light.redrawStill, Casters::kStill}, std::pair{light.shadows, Casters::kMoving}}) {
+    if (drawn) {
+      CullPass(s, s.volumes[volume++], which);
+    } else {
+      s.ranges.resize(s.ranges.size() + s.batches.size());
+    }
   }
-  for (; volume < s.volumes.size(); ++volume) CullPass(s, s.volumes[volume], false);
+  for (; volume < s.volumes.size(); ++volume) CullPass(s, s.volumes[volume], Casters::kAll);
 }
 
 // Each camera's openings round the revealed objects in its picture, from their drawn bounds.

@@ -74,7 +74,7 @@ TEST(Play, TheSameSeedPlaysTheSameGame) {
   ASSERT_EQ(b.status, 0) << b.err;
   nlohmann::json sa = a.lastJson(), sb = b.lastJson();
   // Only what the wall clock and the machine measure may differ.
-  for (const char* measured : {"wall_seconds", "realtime_factor", "peak_rss_mb"}) {
+  for (const char* measured : {"wall_seconds", "realtime_factor", "peak_rss_mb", "pace"}) {
     sa.erase(measured);
     sb.erase(measured);
   }

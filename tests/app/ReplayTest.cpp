@@ -28,7 +28,7 @@ const std::string kNoInternet = "http://127.0.0.1:9";
 
 nlohmann::json Summary(const test::GameRun& run) {
   nlohmann::json j = run.lastJson();
-  for (const char* varies : {"wall_seconds", "realtime_factor", "peak_rss_mb"}) j.erase(varies);
+  for (const char* varies : {"wall_seconds", "realtime_factor", "peak_rss_mb", "pace"}) j.erase(varies);
   return j;
 }
 

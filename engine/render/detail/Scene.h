@@ -26,6 +26,7 @@ struct Batch {
   bool unlit = false;
   bool castShadows = true;
   bool cutsAway = false;
+  bool still = false;
   size_t first = 0;  // into Scene::instances
   size_t count = 0;
 };
@@ -66,6 +67,7 @@ struct RendererEntry {
   bool unlit = false;
   bool castShadows = true;
   bool cutsAway = false;
+  bool still = false;
   int batch = -1;
   const Transform* root = nullptr;
   ObjectId rootId;
@@ -93,11 +95,16 @@ struct CameraView {
   int revealCount = 0;
 };
 
+/// The sun's two shadow maps: the still one holds the still casters' shadows and is drawn again
+/// only when the view has gone far from its centre; the moving one, round the view, is drawn every
+/// frame with the rest.
 struct LightView {
   Vec3 direction{0.0f, -1.0f, 0.0f};  // the way the light travels
   Vec3 color{1.0f};
   bool shadows = false;
-  Mat4 viewProjection{1.0f};
+  bool redrawStill = false;  // this frame draws the still map again
+  Mat4 stillViewProjection{1.0f};
+  Mat4 movingViewProjection{1.0f};
 };
 
 struct RenderSystem::Scene {
@@ -124,9 +131,21 @@ struct RenderSystem::Scene {
   std::vector<Camera*> cameraOrder;
   std::vector<CameraView> views;
   uint64_t frame = 0;
+  // Where the still shadow map was last drawn, and for which light.
+  bool stillDrawn = false;
+  Vec3 stillFocus{0.0f};
+  Vec3 stillDirection{0.0f};
+  float stillDistance = 0.0f;
+  Mat4 stillViewProjection{1.0f};
 };
 
-/// One frame, as the backend draws it. Pass 0 is the shadow map, pass 1 + i camera i.
+/// The passes of a frame, in the order of FrameLists::ranges.
+inline constexpr int kStillShadowPass = 0;
+inline constexpr int kMovingShadowPass = 1;
+inline constexpr int kFirstCameraPass = 2;
+
+/// One frame, as the backend draws it: the two shadow maps' passes, then camera i's pass
+/// kFirstCameraPass + i.
 struct FrameLists {
   const std::vector<Batch>* batches = nullptr;
   const std::vector<InstanceData>* instances = nullptr;

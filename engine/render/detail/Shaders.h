@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the render layer: shader sources, kept to what OpenGL ES 3 also accepts. The
-// version line is added when they are compiled.
+// version line, and the defines of a variant, are added when they are compiled.
 
 namespace engine::detail {
 
@@ -12,17 +12,20 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+uniform mat4 uStillViewProjection;
+uniform mat4 uMovingViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vLight;
+out vec4 vStill;
+out vec4 vMoving;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vNormal = mat3(iModel) * aNormal;
   vUv = aUv;
   vColor = aColor * iColor;
-  vLight = uLightViewProjection * world;
+  vStill = uStillViewProjection * world;
+  vMoving = uMovingViewProjection * world;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -31,20 +34,25 @@ inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vLight;
+in vec4 vStill;
+in vec4 vMoving;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
+// The still casters' shadows and the moving ones', in maps of the same texel size.
+uniform sampler2DShadow uStillMap;
+uniform sampler2DShadow uMovingMap;
+uniform float uStillTexel;
+uniform float uMovingTexel;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
 uniform float uShadows;
-uniform float uShadowTexel;
-// Cut-away surfaces: per revealed object its circle in window pixels (x, y, radius) and the window
+// Cut-away surfaces (the CUT_AWAY variant): per revealed object its circle in window pixels (x, y, radius) and the window
 // depth of its near side; surfaces nearer than that inside the circle are left out, fully at the
 // middle and thinning out to the rim in an ordered dither, so the object shows through its own
 // opening while the building keeps its outline.
+#ifdef CUT_AWAY
 uniform int uRevealCount;
 uniform vec4 uReveals[8];
 const float kDither[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
@@ -59,26 +67,34 @@ bool cutAway() {
   ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
   return open * 16.0 > kDither[cell.y * 4 + cell.x] + 0.5;
 }
-float lightVisible() {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+#endif
+float lightVisible(sampler2DShadow map, vec4 light, float texel) {
+  vec3 p = light.xyz / light.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float sum = 0.0;
   for (int x = -1; x <= 1; x += 2) {
     for (int y = -1; y <= 1; y += 2) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 0.75, p.z - 0.002));
+      sum += texture(map, vec3(p.xy + vec2(float(x), float(y)) * texel * 0.75, p.z - 0.002));
     }
   }
   return sum * 0.25;
 }
 void main() {
-  if (uRevealCount > 0 && cutAway()) discard;
+#ifdef CUT_AWAY
+  // Only this variant may discard: a shader that can leaves the depth test until after it has run,
+  // which on a software renderer shades every hidden pixel too.
+  if (cutAway()) discard;
+#endif
   vec4 base = texture(uTexture, vUv) * vColor;
   if (uUnlit > 0.5) {
     fragColor = base;
     return;
   }
   float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  float visible = uShadows > 0.5 ? lightVisible() : 1.0;
+  float visible = 1.0;
+  if (uShadows > 0.5) {
+    visible = min(lightVisible(uStillMap, vStill, uStillTexel), lightVisible(uMovingMap, vMoving, uMovingTexel));
+  }
   fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse * visible), base.a);
 }
 )";
