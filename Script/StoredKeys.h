@@ -13,6 +13,7 @@ inline constexpr char kKeyGameScore[] = "GameScore";      // best Search and Des
 inline constexpr char kKeyTimeRecord[] = "TimeRecord";    // longest Survival, in seconds
 inline constexpr char kKeyLanguage[] = "Language";        // index into the text table's languages
 inline constexpr char kKeyLanguageSet[] = "LanguageSet";  // 1 once the location lookup was tried
+inline constexpr char kKeyGraphics[] = "Graphics";        // 0 High, 1 Low; missing reads as High
 inline constexpr char kKeyCarPrefix[] = "car_num_";
 
 /// 1 once the garage's car `car` is bought.

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "Script/Language/lang.h"
+#include "Script/Manager/GraphicsQuality.h"
 #include "Script/Records/StoredTables.h"
 #include "Script/SceneIndex.h"
 #include "app/Bot.h"
@@ -110,6 +111,10 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
   auto gl = engine::RenderSystem::createGl();
   if (!gl) return 1;
   content::AddEngineSystems(engine, false);
+  // A picture, a recording or a replay is made at the stored quality alone, never a stepped-down one.
+  if (!options.screenshot.empty() || !options.record.empty() || tape.player) {
+    GraphicsQuality::Current()->setAutomatic(false);
+  }
   engine::RenderSystem& renderer = engine.addSystem(std::move(gl));
   if (auto series = app::FrameSeries::fromEnvironment()) engine.addSystem(std::move(series));
   StartGame(engine, options);

@@ -310,6 +310,13 @@ GameObject& SoundLook(GameObject& button, const std::string& name, std::shared_p
   return look;
 }
 
+GameObject& GraphicsLook(GameObject& button, const std::string& name, int caption) {
+  GameObject& look = ui::Fill(button, name);
+  GameObject& text = ui::Element(look, name + "Caption", {.size = {280, 40}});
+  ui::AddLocalized(text, caption, 24, ui::kPanel);
+  return look;
+}
+
 void AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& panel = ui::Element(canvas, "SettingMenu", {.size = {860, 520}});
   ui::AddPanel(panel, ui::kPanel);
@@ -317,13 +324,20 @@ void AddSettings(GameObject& canvas, MainMenu& menu) {
       ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {500, 50}});
   ui::AddLocalized(title, kTextSettings, 36, ui::kAmber);
 
-  GameObject& sound = ui::Element(panel, "VoiceBTN",
-                                  {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -84}, .size = {300, 64}});
+  GameObject& sound = ui::Element(
+      panel, "VoiceBTN", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {-170, -84}, .size = {300, 64}});
   // The menu paints this button white when sound is on and half-transparent when off.
   ui::AddButton(sound, ui::kWhite, -1, 0, Call<&MainMenu::VoiceBtn>(menu));
   menu.VoiceBTN = sound.getComponent<engine::Image>();
   menu.VoiceOnLook = &SoundLook(sound, "SoundOn", engine::Sprites::soundIcon(), kTextSoundOn);
   menu.VoiceOffLook = &SoundLook(sound, "SoundOff", engine::Sprites::soundOffIcon(), kTextSoundOff);
+
+  // The drawing quality beside it, its caption naming the one in use.
+  GameObject& graphics = ui::Element(
+      panel, "GraphicsBTN", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {170, -84}, .size = {300, 64}});
+  ui::AddButton(graphics, ui::kWhite, -1, 0, Call<&MainMenu::GraphicsBtn>(menu));
+  menu.GraphicsHighLook = &GraphicsLook(graphics, "GraphicsHigh", kTextGraphicsHigh);
+  menu.GraphicsLowLook = &GraphicsLook(graphics, "GraphicsLow", kTextGraphicsLow);
 
   GameObject& languages = ui::Element(
       panel, "LanguageCaption", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -164}, .size = {400, 34}});

@@ -1,5 +1,6 @@
 #include "content/Systems.h"
 
+#include "Script/Manager/GraphicsQuality.h"
 #include "content/AdCard.h"
 #include "content/Layers.h"
 #include "content/NavBodies.h"
@@ -52,7 +53,11 @@ void AddEngineSystems(engine::Engine& engine, bool headless) {
   engine.addSystem(std::make_unique<engine::UiSystem>());
   engine.addSystem(std::make_unique<PointerFeed>());
   engine.addSystem(std::make_unique<AdCard>());
-  if (headless) engine.addSystem(engine::RenderSystem::createNull());
+  if (headless) {
+    engine.addSystem(engine::RenderSystem::createNull());
+  } else {
+    engine.addSystem(std::make_unique<GraphicsQuality>());
+  }
 }
 
 }  // namespace content

@@ -60,5 +60,7 @@ inline constexpr int kTextAchievementUnlocked = 63;
 /// The fifteen achievements' names, then how each is earned, in achievement id order.
 inline constexpr int kTextFirstAchievementName = 64;
 inline constexpr int kTextFirstAchievementHow = 79;
+inline constexpr int kTextGraphicsHigh = 94;
+inline constexpr int kTextGraphicsLow = 95;
 
 }  // namespace content

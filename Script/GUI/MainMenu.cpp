@@ -7,6 +7,7 @@
 #include "Script/Ad/AdManager.h"
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/Language/TextReader.h"
+#include "Script/Manager/GraphicsQuality.h"
 #include "Script/Manager/TimeText.h"
 #include "Script/Player/Car.h"
 #include "Script/Records/Achievements.h"
@@ -70,6 +71,7 @@ int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value));
 void MainMenu::OnCreate() {
   engine::AudioListener::setVolume(Prefs::GetFloat(kKeyGameVolume));
   ApplySound(Prefs::GetFloat(kKeyGameVolume) == 1.0f);
+  ShowGraphics();
 }
 
 void MainMenu::OnStart() {
@@ -342,6 +344,18 @@ void MainMenu::VoiceBtn() {
   bool wasOn = Prefs::GetFloat(kKeyGameVolume) == 1.0f;
   Prefs::SetFloat(kKeyGameVolume, wasOn ? 0.0f : 1.0f);
   ApplySound(!wasOn);
+}
+
+void MainMenu::ShowGraphics() {
+  const bool low = GraphicsQuality::Chosen() == GraphicsQuality::kLow;
+  SetActive(GraphicsHighLook, !low);
+  SetActive(GraphicsLowLook, low);
+}
+
+void MainMenu::GraphicsBtn() {
+  const bool low = GraphicsQuality::Chosen() == GraphicsQuality::kLow;
+  GraphicsQuality::Choose(low ? GraphicsQuality::kHigh : GraphicsQuality::kLow);
+  ShowGraphics();
 }
 
 void MainMenu::LanguageBtn(int type) {

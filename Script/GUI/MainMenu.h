@@ -54,6 +54,8 @@ class MainMenu : public engine::Behaviour {
   engine::Ref<engine::Image> VoiceBTN;
   engine::Ref<engine::GameObject> VoiceOnLook;
   engine::Ref<engine::GameObject> VoiceOffLook;
+  engine::Ref<engine::GameObject> GraphicsHighLook;
+  engine::Ref<engine::GameObject> GraphicsLowLook;
   std::vector<engine::Ref<engine::Outline>> LanguageBtns;
   std::string RateURLAndroid;
   std::string RateURLIOS;
@@ -87,6 +89,7 @@ class MainMenu : public engine::Behaviour {
   void SettingOpen();
   void SettingClose();
   void VoiceBtn();
+  void GraphicsBtn();
   void LanguageBtn(int type);
   void RateUs();
   /// The page the rate button opens on a platform; empty when the build has none for it, and the
@@ -117,6 +120,7 @@ class MainMenu : public engine::Behaviour {
   void MoveCarousel();
   void BackKey();
   void ApplySound(bool on);
+  void ShowGraphics();
   int SelectedCar() const;
   int OwnedCars() const;
   void RefuseForCoins(int missing);

@@ -145,6 +145,35 @@ struct ShadowMap {
   }
 };
 
+// The cameras' picture at a lower resolution than the window's, scaled up to it when done.
+struct Offscreen {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+  void fit(int w, int h) {
+    if (w == width && h == height) return;
+    destroy();
+    width = w;
+    height = h;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
+  void destroy() {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteTextures(1, &color);
+    fbo = color = depth = 0;
+    width = height = 0;
+  }
+};
+
 class GlBackend : public RenderSystem::Backend {
  public:
   GlBackend();
@@ -166,6 +195,8 @@ class GlBackend : public RenderSystem::Backend {
   Program mesh_, cutAway_, depth_, sprite_;
   GLuint instanceBuffer_ = 0;
   ShadowMap still_, moving_;
+  Offscreen offscreen_;
+  float scale_ = 1.0f;  // of this frame's camera pictures against the window
   GLuint spriteVao_ = 0, spriteBuffer_ = 0;
   SpriteList sprites_;
   RenderStats stats_;
@@ -202,6 +233,7 @@ GlBackend::~GlBackend() {
   glDeleteVertexArrays(1, &spriteVao_);
   still_.destroy();
   moving_.destroy();
+  offscreen_.destroy();
   if (--gLiveBackends == 0) gContext = 0;
 }
 
@@ -315,7 +347,7 @@ void GlBackend::setCameraUniforms(const Program& program, const FrameLists& fram
   Vec4 reveals[kMaxReveals];
   for (int i = 0; i < view.revealCount; ++i) {
     const Reveal& r = view.reveals[static_cast<size_t>(i)];
-    reveals[i] = {r.centre, r.radius, r.depth};
+    reveals[i] = {r.centre * scale_, r.radius * scale_, r.depth};
   }
   glUniform1i(program.at("uRevealCount"), view.revealCount);
   glUniform4fv(program.at("uReveals"), view.revealCount, &reveals[0][0]);
@@ -323,10 +355,11 @@ void GlBackend::setCameraUniforms(const Program& program, const FrameLists& fram
 
 void GlBackend::cameraPass(const FrameLists& frame, int camera) {
   const CameraView& view = (*frame.cameras)[static_cast<size_t>(camera)];
-  auto x = static_cast<GLint>(view.pixelRect.x);
-  auto y = static_cast<GLint>(view.pixelRect.y);
-  auto w = static_cast<GLsizei>(view.pixelRect.z);
-  auto h = static_cast<GLsizei>(view.pixelRect.w);
+  const Vec4 rect = view.pixelRect * scale_;
+  auto x = static_cast<GLint>(rect.x);
+  auto y = static_cast<GLint>(rect.y);
+  auto w = static_cast<GLsizei>(rect.z);
+  auto h = static_cast<GLsizei>(rect.w);
   if (w <= 0 || h <= 0) return;
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -385,14 +418,31 @@ RenderStats GlBackend::draw(const FrameLists& frame) {
   const auto& inst = *frame.instances;
   StreamTo(GL_ARRAY_BUFFER, inst.data(), inst.size() * sizeof(InstanceData));
   if (frame.light.shadows) shadowPass(frame);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const bool scaled = frame.resolutionScale < 1.0f;
+  scale_ = scaled ? frame.resolutionScale : 1.0f;
+  const int pictureWidth = std::max(1, static_cast<int>(static_cast<float>(Screen::width()) * scale_));
+  const int pictureHeight = std::max(1, static_cast<int>(static_cast<float>(Screen::height()) * scale_));
+  if (scaled) {
+    offscreen_.fit(pictureWidth, pictureHeight);
+  } else if (offscreen_.fbo) {
+    offscreen_.destroy();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? offscreen_.fbo : 0);
   if (frame.cameras->empty()) {
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, Screen::width(), Screen::height());
+    glViewport(0, 0, pictureWidth, pictureHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < frame.cameras->size(); ++i) cameraPass(frame, static_cast<int>(i));
+  if (scaled) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, 0, 0, Screen::width(), Screen::height(), GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);

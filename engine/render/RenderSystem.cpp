@@ -89,6 +89,8 @@ std::unique_ptr<RenderSystem> RenderSystem::createGl() {
 
 bool RenderSystem::draws() const { return backend_->draws(); }
 
+void RenderSystem::setResolutionScale(float scale) { resolutionScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
 void RenderSystem::add(MeshRenderer& r) {
   if (r.slot >= 0) return;
   r.slot = static_cast<int>(scene_->renderers.size());
@@ -444,6 +446,7 @@ void RenderSystem::lateFrame(float, float alpha) {
   lists.ranges = &s.ranges;
   lists.submitted = s.submitted;
   lists.ambient = ambient_;
+  lists.resolutionScale = resolutionScale_;
   lists.system = this;
   lists.cameras = &s.views;
   stats_ = backend_->draw(lists);

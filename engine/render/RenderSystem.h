@@ -57,6 +57,10 @@ class RenderSystem : public System {
   /// Switched off, frames go by undrawn (a check that looks at a few moments of a long replay
   /// draws just those).
   void setDrawing(bool on) { drawing_ = on; }
+  /// The share of the window's width and height the cameras draw at, scaled up to the window
+  /// before the overlay goes on at full size (1: the window's own pixels). Kept to 0.25 to 1.
+  float resolutionScale() const { return resolutionScale_; }
+  void setResolutionScale(float scale);
   /// Where `t` is drawn in this frame: between its last two physics-step poses when only the
   /// physics steps moved it, else where it is.
   Mat4 drawnMatrix(const Transform& t);
@@ -97,6 +101,7 @@ class RenderSystem : public System {
   bool drewFrame_ = false;
   bool drawing_ = true;
   float alpha_ = 1.0f;
+  float resolutionScale_ = 1.0f;
 };
 
 /// The render system of the running engine, or nullptr.

@@ -9,8 +9,10 @@
 #include <set>
 
 #include "Script/GUI/Indicator.h"
+#include "Script/GUI/MainMenu.h"
 #include "Script/GUI/MenuManager.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Manager/GraphicsQuality.h"
 #include "Script/Player/Car.h"
 #include "Script/Records/Achievements.h"
 #include "Script/Records/Leaderboard.h"
@@ -361,6 +363,23 @@ TEST_F(Pictures, ModeSelectionSettingsAndTheRewardedVideo) {
   runSeconds(0.8f);
   Shot settings = shoot("settings");
   EXPECT_GT(settings.share(rectOf("SettingMenu"), content::ui::kPanel, 0.06f), 0.4f);
+  // Low is stored and draws the cameras' picture smaller, scaled up under a full-size panel; a
+  // second tap goes back to High.
+  const engine::RenderSystem& renderer = *engine->system<engine::RenderSystem>();
+  EXPECT_EQ(renderer.resolutionScale(), 1.0f);
+  tap("GraphicsBTN");
+  run(2);
+  EXPECT_EQ(engine->prefs().getInt(kKeyGraphics), GraphicsQuality::kLow);
+  EXPECT_EQ(renderer.resolutionScale(), GraphicsQuality::kLowScale);
+  Shot low = shoot("settings-graphics-low");
+  EXPECT_GT(low.share(rectOf("SettingMenu"), content::ui::kPanel, 0.06f), 0.4f);
+  const MainMenu& menu = *engine->world().findComponent<MainMenu>();
+  EXPECT_TRUE(menu.GraphicsLowLook->activeSelf());
+  EXPECT_FALSE(menu.GraphicsHighLook->activeSelf());
+  tap("GraphicsBTN");
+  run(2);
+  EXPECT_EQ(engine->prefs().getInt(kKeyGraphics), GraphicsQuality::kHigh);
+  EXPECT_EQ(renderer.resolutionScale(), 1.0f);
   tap("LanguageButton" + std::to_string(kKorean));
   run(2);
   shoot("settings-korean");

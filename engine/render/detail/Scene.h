@@ -154,6 +154,7 @@ struct FrameLists {
   const std::vector<CameraView>* cameras = nullptr;
   LightView light;
   Vec3 ambient{0.0f};
+  float resolutionScale = 1.0f;  // of the cameras' pictures, against the window
   RenderSystem* system = nullptr;
 };
 
