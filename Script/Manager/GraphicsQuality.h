@@ -29,7 +29,7 @@ class GraphicsQuality : public engine::System {
  private:
   bool automatic_ = true;
   bool steppedDown_ = false;
-  float longFor_ = 0.0f;     // seconds of long frames, less the frames on time since
-  float onTimeFor_ = 0.0f;   // seconds on time at the step down
+  float longFor_ = 0.0f;       // seconds of long frames, less the frames on time since
+  float onTimeFor_ = 0.0f;     // seconds on time at the step down
   float tryHighAfter_ = 0.0f;  // on-time seconds at Low before High is tried again
 };

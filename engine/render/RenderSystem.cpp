@@ -104,7 +104,7 @@ void RenderSystem::remove(MeshRenderer& r) {
   auto& list = scene_->renderers;
   if (r.slot < 0 || r.slot >= static_cast<int>(list.size()) || list[r.slot].renderer != &r) return;
   if (TrackHolds(*scene_, list[r.slot])) scene_->tracks[list[r.slot].track].refresh = true;
-  if (list[r.slot].still && list[r.slot].batch >= 0) scene_->stillDrawn = false;
+  if (list[r.slot].still && list[r.slot].batch >= 0) scene_->stillChanged = true;
   scene_->entriesMoved = true;  // the last entry takes this one's place
   list[r.slot] = list.back();
   list[r.slot].renderer->slot = r.slot;
@@ -231,7 +231,7 @@ bool Rebatch(RenderSystem::Scene& scene, RendererEntry& e) {
   if (e.batch < 0 || e.mesh != r.mesh().get() || e.texture != texture.get() || e.unlit != material->unlit() ||
       e.castShadows != r.castShadows() || e.cutsAway != material->cutsAway() || e.still != r.still()) {
     // A still shadow that comes, goes or changes is not in the still map as drawn.
-    if (e.still || r.still()) scene.stillDrawn = false;
+    if (e.still || r.still()) scene.stillChanged = true;
     e.mesh = r.mesh().get();
     e.texture = texture.get();
     e.unlit = material->unlit();
@@ -439,6 +439,11 @@ void RenderSystem::lateFrame(float, float alpha) {
   lists.light = LightOf(s);
   passVolumes(lists.light);
   gatherInstances();
+  // Still casters found changed while gathering go into the still map in this very frame.
+  if (s.stillChanged && lists.light.shadows) {
+    lists.light.redrawStill = true;
+    s.stillChanged = false;
+  }
   cullPasses(lists.light);
   placeReveals();
   lists.batches = &s.batches;
@@ -453,13 +458,14 @@ void RenderSystem::lateFrame(float, float alpha) {
   drewFrame_ = true;
 }
 
-// The shadow maps' volumes first (when there are shadows; the still one only when it is drawn
-// again), then each camera's.
+// The shadow maps' volumes first (when there are shadows), then each camera's.
 void RenderSystem::passVolumes(const LightView& light) {
   Scene& s = *scene_;
   s.volumes.clear();
-  if (light.redrawStill) s.volumes.push_back(Frustum::ofShadowCasters(light.stillViewProjection));
-  if (light.shadows) s.volumes.push_back(Frustum::ofShadowCasters(light.movingViewProjection));
+  if (light.shadows) {
+    s.volumes.push_back(Frustum::ofShadowCasters(light.stillViewProjection));
+    s.volumes.push_back(Frustum::ofShadowCasters(light.movingViewProjection));
+  }
   for (const CameraView& v : s.views) s.volumes.push_back(Frustum::ofView(v.projection * v.view));
 }
 
@@ -539,10 +545,11 @@ void RenderSystem::cullPasses(const LightView& light) {
   for (auto [drawn, which] :
        {std::pair{light.redrawStill, Casters::kStill}, std::pair{light.shadows, Casters::kMoving}}) {
     if (drawn) {
-      CullPass(s, s.volumes[volume++], which);
+      CullPass(s, s.volumes[volume], which);
     } else {
       s.ranges.resize(s.ranges.size() + s.batches.size());
     }
+    if (light.shadows) ++volume;
   }
   for (; volume < s.volumes.size(); ++volume) CullPass(s, s.volumes[volume], Casters::kAll);
 }

@@ -131,8 +131,10 @@ struct RenderSystem::Scene {
   std::vector<Camera*> cameraOrder;
   std::vector<CameraView> views;
   uint64_t frame = 0;
-  // Where the still shadow map was last drawn, and for which light.
+  // Where the still shadow map was last drawn, and for which light; whether a still caster came,
+  // went or changed since.
   bool stillDrawn = false;
+  bool stillChanged = false;
   Vec3 stillFocus{0.0f};
   Vec3 stillDirection{0.0f};
   float stillDistance = 0.0f;

@@ -258,6 +258,79 @@ TEST_F(Picture, PassesDropWhatTheyCannotSeeButKeepShadowsFallingIntoTheView) {
   EXPECT_EQ(figures.shadowPass.instances, 2);
 }
 
+// A floor and a tower that stand still, and a car beside the tower.
+struct ShadowScene {
+  MeshRenderer* floor = nullptr;
+  MeshRenderer* tower = nullptr;
+  MeshRenderer* car = nullptr;
+};
+
+ShadowScene BuildShadowScene(engine::World& world) {
+  auto grey = Material::create(Vec4{0.8f, 0.8f, 0.8f, 1.0f});
+  auto place = [&](const char* name, Vec3 at, Vec3 size) -> MeshRenderer& {
+    auto& o = world.create(name);
+    o.transform().setPosition(at);
+    return o.addComponent<MeshRenderer>(Mesh::box(size), grey);
+  };
+  ShadowScene scene;
+  scene.floor = &place("Floor", Vec3{0.0f, -0.5f, 0.0f}, Vec3{60.0f, 1.0f, 60.0f});
+  scene.tower = &place("Tower", Vec3{-4.0f, 4.0f, 0.0f}, Vec3{2.0f, 8.0f, 2.0f});
+  scene.car = &place("Car", Vec3{4.0f, 0.5f, 0.0f}, Vec3{2.0f, 1.0f, 4.0f});
+  scene.floor->setStill(true);
+  scene.tower->setStill(true);
+  return scene;
+}
+
+TEST_F(Picture, StillShadowsAreDrawnOnceAndLookAsIfDrawnEveryFrame) {
+  test::TempDir dir;
+  camera(Vec3{0.0f, 20.0f, -20.0f});
+  sun(Vec3{0.6f, -1.0f, 0.4f});
+  ShadowScene scene = BuildShadowScene(engine->world());
+  const std::vector<uint8_t> first = shoot(dir).pixels();
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 3) << "the first frame draws the still map";
+  const std::vector<uint8_t> second = shoot(dir).pixels();
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 1) << "later frames draw the car alone";
+  EXPECT_EQ(first, second);
+
+  // The same scene with nothing still, every shadow drawn into the moving map: the same picture.
+  scene.floor->setStill(false);
+  scene.tower->setStill(false);
+  shoot(dir);
+  const std::vector<uint8_t> moving = shoot(dir).pixels();
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 3);
+  ASSERT_EQ(moving.size(), first.size());
+  size_t apart = 0;
+  for (size_t i = 0; i < first.size(); ++i) apart += std::abs(first[i] - moving[i]) > 8 ? 1 : 0;
+  EXPECT_LT(apart, first.size() / 1000) << "of " << first.size();
+}
+
+TEST_F(Picture, TheStillMapIsDrawnAgainWhenAStillCasterComesOrGoesOrTheViewGoesFar) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
+  sun(Vec3{0.6f, -1.0f, 0.4f});
+  ShadowScene scene = BuildShadowScene(engine->world());
+  shoot(dir);
+  shoot(dir);
+  ASSERT_EQ(renderer->stats().shadowPass.instances, 1);
+
+  scene.tower->setEnabled(false);
+  shoot(dir);
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 2) << "the tower went: floor and car";
+  scene.tower->setEnabled(true);
+  shoot(dir);
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 3) << "the tower came back";
+  shoot(dir);
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 1);
+
+  // A glide of a few units keeps the still map; a long way off it is drawn round the view again.
+  cam.transform().setPosition(Vec3{3.0f, 20.0f, -20.0f});
+  shoot(dir);
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 1);
+  cam.transform().setPosition(Vec3{30.0f, 20.0f, -20.0f});
+  shoot(dir);
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 3);
+}
+
 // A car far out of view whose parts come into it one way after another: a part moved below its
 // root, a part given to a root in view, a part given a mesh that reaches into view.
 TEST_F(Picture, RootsOutOfViewDrawNoneOfTheirPartsAndFollowThemWhenTheyChange) {
