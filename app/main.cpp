@@ -7,21 +7,17 @@
 #include "Script/Language/lang.h"
 #include "Script/Manager/GraphicsQuality.h"
 #include "Script/Records/StoredTables.h"
-#include "Script/SceneIndex.h"
-#include "app/Bot.h"
 #include "app/DataDir.h"
-#include "app/DesktopControls.h"
 #include "app/FrameSeries.h"
 #include "app/LastHandler.h"
-#include "app/ModeShortcut.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "app/RunLayers.h"
 #include "app/RunStats.h"
 #include "app/Summary.h"
 #include "app/Tape.h"
 #include "content/City.h"
 #include "content/Icon.h"
-#include "content/Scenes.h"
 #include "content/Systems.h"
 #include "content/Tuning.h"
 #include "engine/core/Engine.h"
@@ -31,10 +27,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/LocalAdService.h"
-#include "engine/platform/OutsideAnswers.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -60,24 +53,13 @@ void CheckContent() {
   if (auto* error = std::get_if<TextTableError>(&texts)) throw content::ContentError(error->message);
 }
 
-void StartGame(engine::Engine& engine, const app::Options& options) {
-  content::SceneSettings settings = content::SceneSettings::FromBuild();
-  settings.locationUrl = options.locationUrl;
-  content::RegisterScenes(engine, settings);
-  engine.loadSceneNow(kSceneStartup);
-}
-
-// The input of a run on tape: recorded with --record, played back with --replay.
+// The input of a run played back from a tape with --replay.
 struct Tape {
-  app::TapeRecorder* recorder = nullptr;
   app::TapePlayer* player = nullptr;
 
   float delta(float live) const { return player ? player->nextDelta() : live; }
   void beforeFrame() const {
     if (player) player->injectNext();
-  }
-  void afterFrame(engine::Engine& engine) const {
-    if (recorder) recorder->frameDone(engine, engine.time().unscaledDelta);
   }
   bool over() const { return player && player->finished(); }
 };
@@ -86,7 +68,9 @@ int RunHeadless(engine::Engine& engine, const app::Options& options, const Tape&
   // Nobody sits at a headless run: the rate button opens no browser.
   engine::Application::setUrlOpener([](const std::string&) {});
   content::AddEngineSystems(engine, true);
-  StartGame(engine, options);
+  app::StartRun(engine, options, tape.player);
+  // The input between the frames is this engine's, even while a replay's engine is alive beside it.
+  engine::Engine::Scope running(engine);
   // --seconds counts frames, whatever the time scale, so a paused game still ends; a replay runs
   // as many frames as were recorded.
   long frames = options.seconds && !tape.player ? std::lround(*options.seconds * 60.0) : -1;
@@ -95,7 +79,6 @@ int RunHeadless(engine::Engine& engine, const app::Options& options, const Tape&
     engine::Input::beginFrame(delta);
     tape.beforeFrame();
     engine.frame(delta);
-    tape.afterFrame(engine);
   }
   return 0;
 }
@@ -117,14 +100,13 @@ int RunWindowed(engine::Engine& engine, std::unique_ptr<engine::Window>& window,
   }
   engine::RenderSystem& renderer = engine.addSystem(std::move(gl));
   if (auto series = app::FrameSeries::fromEnvironment()) engine.addSystem(std::move(series));
-  StartGame(engine, options);
+  app::StartRun(engine, options, tape.player);
   int status = app::kDone;
   bool shot = false;
   engine::FrameHooks hooks;
   hooks.delta = [&](float live) { return tape.delta(live); };
   hooks.beforeFrame = [&] { tape.beforeFrame(); };
   hooks.afterFrame = [&] {
-    tape.afterFrame(engine);
     const engine::GameTime& t = engine.time();
     if (!options.screenshot.empty() && renderer.drewFrame() && t.frameTime >= options.screenshotAt) {
       shot = true;
@@ -230,34 +212,16 @@ static int Run(int argc, char** argv) {
   engine::Analytics::setDataDirectory(dataDir);
   if (recording && !RestorePrefs(engine, *recording, dataDir)) return app::kRefused;
   if (!options.headless || recording) engine::Screen::setSize(options.width, options.height);
-  engine::OutsideAnswers& answers = engine.addSystem(std::make_unique<engine::OutsideAnswers>());
-  if (recording) answers.setReplaying();
-  Tape tape;
-  app::TapeRecorder recorder;
-  if (!options.record.empty()) {
-    app::RecordingHeader header{
-        SIREN_VERSION,           app::ContentHash(),       options.seed,         options.mode,
-        engine::Screen::width(), engine::Screen::height(), engine.prefs().all(), app::TablesOf(engine.prefs()),
-        engine.time().startedAt};
-    if (!recorder.start(options.record, header, options.bot)) return app::kOutputNotWritten;
-    tape.recorder = &recorder;
-  }
-  if (recording) tape.player = &engine.addSystem(std::make_unique<app::TapePlayer>(std::move(*recording)));
   auto start = std::chrono::steady_clock::now();
-  engine.addSystem(std::make_unique<engine::ThreadPool>());
-  // Nobody can press an ad's close button in a headless run, so its cards close themselves.
-  engine.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = options.headless}));
-  app::RunStats& stats = engine.addSystem(std::make_unique<app::RunStats>());
-  if (options.mode >= 0) engine.addSystem(std::make_unique<app::ModeShortcut>(options.mode));
-  app::Monkey* monkey = options.monkey ? &engine.addSystem(std::make_unique<app::Monkey>(*options.monkey)) : nullptr;
-  engine.addSystem(std::make_unique<app::DesktopControls>());
-  if (options.bot) engine.addSystem(std::make_unique<app::Bot>());
+  app::RunLayers layers = app::AddRunLayers(engine, options, std::move(recording), dataDir);
+  if (!options.record.empty() && !layers.recorder->writeTo(options.record)) return app::kOutputNotWritten;
+  Tape tape{layers.player};
   int status = options.headless ? RunHeadless(engine, options, tape) : RunWindowed(engine, window, options, tape);
   // The game played on after a failed write; the recording it left cannot be replayed.
-  if (tape.recorder && !recorder.finish() && status == app::kDone) status = app::kOutputNotWritten;
+  if (!layers.recorder->finish() && status == app::kDone) status = app::kOutputNotWritten;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (options.summary) std::cout << app::Summary(engine, stats, wall) << std::endl;
-  if (monkey) std::cerr << "monkey: " << monkey->report() << std::endl;
+  if (options.summary) std::cout << app::Summary(engine, *layers.stats, wall) << std::endl;
+  if (layers.monkey) std::cerr << "monkey: " << layers.monkey->report() << std::endl;
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Script/GUI/MainMenu.h"
+#include "Script/GUI/ReplaysPanel.h"
 #include "Script/Language/Language.h"
 #include "Script/Language/TextReader.h"
 #include "Script/Player/Car.h"
@@ -41,10 +42,10 @@ using engine::Vec4;
 constexpr int kCarSpacing = 10;
 constexpr int kLanguages = 12;
 
-// Calls an operation of the menu script if it is still there.
-template <auto F, class... A>
-std::function<void()> Call(MainMenu& menu, A... args) {
-  return [ref = engine::Ref<MainMenu>(menu), args...] {
+// Calls an operation of a menu script if it is still there.
+template <auto F, class T, class... A>
+std::function<void()> Call(T& menu, A... args) {
+  return [ref = engine::Ref<T>(menu), args...] {
     if (ref) (ref.get()->*F)(args...);
   };
 }
@@ -317,7 +318,7 @@ GameObject& GraphicsLook(GameObject& button, const std::string& name, int captio
   return look;
 }
 
-void AddSettings(GameObject& canvas, MainMenu& menu) {
+void AddSettings(GameObject& canvas, MainMenu& menu, ReplaysPanel& replays) {
   GameObject& panel = ui::Element(canvas, "SettingMenu", {.size = {860, 520}});
   ui::AddPanel(panel, ui::kPanel);
   GameObject& title =
@@ -359,8 +360,81 @@ void AddSettings(GameObject& canvas, MainMenu& menu) {
   GameObject& close = ui::Element(panel, "CloseButton",
                                   {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {200, 52}});
   ui::AddButton(close, ui::kPanelLight, kTextBack, 24, Call<&MainMenu::SettingClose>(menu));
+  // The kept replays beside Back, off the ways the keys take through the languages.
+  GameObject& kept =
+      ui::Element(panel, "ReplaysButton", {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 20}, .size = {220, 52}});
+  ui::AddButton(kept, ui::kPanelLight, kTextReplays, 22, Call<&ReplaysPanel::Open>(replays));
   panel.setActive(false);
   menu.SettingMenu = &panel;
+}
+
+// One kept game: what it is, then its buttons; a file that cannot be played says why in place of
+// its mode.
+void AddReplayRow(GameObject& panel, ReplaysPanel& replays, int i) {
+  GameObject& row = ui::Element(panel, "ReplayRow" + std::to_string(i),
+                                {.anchor = {0.5f, 1},
+                                 .pivot = {0.5f, 1},
+                                 .position = {0, -86.0f - static_cast<float>(i) * 66.0f},
+                                 .size = {800, 58}});
+  ui::AddPanel(row, ui::kPanelLight * engine::Vec4(1, 1, 1, 0.5f));
+  ReplaysPanel::Row& out = replays.Rows[i];
+  out.root = &row;
+  GameObject& mode = ui::Element(row, "ReplayMode",
+                                 {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {12, 13}, .size = {500, 28}});
+  out.mode = ui::AddLocalized(mode, kTextSearchAndDestroy, 18, ui::kAmber).gameObject().getComponent<TextReader>();
+  out.mode->myText->alignment = engine::TextAnchor::MiddleLeft;
+  GameObject& status = ui::Element(row, "ReplayStatus",
+                                   {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {12, 13}, .size = {500, 28}});
+  ui::AddLocalized(status, kTextUnreadable, 18, ui::kMuted).alignment = engine::TextAnchor::MiddleLeft;
+  out.status = status.getComponent<TextReader>();
+  GameObject& about =
+      ui::Element(row, "About", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {12, -13}, .size = {500, 26}});
+  out.about = &ui::AddFigure(about, "", 18, ui::kWhite);
+  out.about->alignment = engine::TextAnchor::MiddleLeft;
+  GameObject& watch = ui::Element(row, "WatchButton",
+                                  {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-148, 0}, .size = {130, 46}});
+  ui::AddButton(watch, ui::kSirenBlue, kTextWatch, 20, Call<&ReplaysPanel::Watch>(replays, i));
+  out.watch = &watch;
+  GameObject& remove = ui::Element(row, "DeleteButton",
+                                   {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-8, 0}, .size = {130, 46}});
+  ui::AddButton(remove, ui::kPanelLight, kTextDelete, 20, Call<&ReplaysPanel::Delete>(replays, i));
+  row.setActive(false);
+}
+
+void AddReplaysPanel(GameObject& canvas, ReplaysPanel& replays, const MainMenu& menu) {
+  // The dimmed screen under the panel takes the touches meant for the menu behind it.
+  GameObject& cover = ui::Fill(canvas, "ReplaysMenu");
+  ui::AddImage(cover, {0.0f, 0.0f, 0.0f, 0.6f});
+  GameObject& panel = ui::Element(cover, "ReplaysPanel", {.size = {860, 520}});
+  ui::AddPanel(panel, ui::kPanel);
+  GameObject& title =
+      ui::Element(panel, "Title", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -18}, .size = {500, 50}});
+  ui::AddLocalized(title, kTextReplays, 36, ui::kAmber);
+  GameObject& empty = ui::Element(panel, "NoReplays", {.size = {700, 40}});
+  ui::AddLocalized(empty, kTextNoReplays, 24, ui::kMuted);
+  replays.Empty = &empty;
+  for (int i = 0; i < ReplaysPanel::kRows; ++i) AddReplayRow(panel, replays, i);
+  auto pageButton = [&](const std::string& name, const char* arrow, float x, int step) {
+    GameObject& b =
+        ui::Element(panel, name, {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {x, 20}, .size = {90, 52}});
+    ui::AddButton(b, ui::kPanelLight, -1, 0, Call<&ReplaysPanel::Page>(replays, step));
+    ui::AddFigure(ui::Fill(b, name + "Arrow"), arrow, 30, ui::kWhite);
+    b.setActive(false);
+    return &b;
+  };
+  replays.Earlier = pageButton("EarlierButton", "<", -250, -1);
+  replays.Later = pageButton("LaterButton", ">", 250, 1);
+  GameObject& close = ui::Element(panel, "CloseButton",
+                                  {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 20}, .size = {200, 52}});
+  ui::AddButton(close, ui::kPanelLight, kTextBack, 24, Call<&ReplaysPanel::Close>(replays));
+  replays.Panel = &cover;
+  replays.CarNames = menu.PlayersNames;
+  replays.SearchAndDestroyText = kTextSearchAndDestroy;
+  replays.SurvivalText = kTextSurvival;
+  replays.UnreadableText = kTextUnreadable;
+  replays.OtherVersionText = kTextOtherVersion;
+  replays.OtherContentText = kTextOtherContent;
+  cover.setActive(false);
 }
 
 }  // namespace
@@ -378,12 +452,15 @@ void BuildMenuScene(engine::World& world, const SceneSettings& settings) {
   AddCarouselFocus(canvas, menu);
   AddCarPanel(canvas, menu);
   AddCoinsMissing(canvas, menu);
+  ReplaysPanel& replays = canvas.addComponent<ReplaysPanel>();
+  menu.Replays = &replays;
   AddSideButtons(canvas, menu);
   AddBackdrop(canvas, menu);
   AddModeSelect(canvas, menu);
-  AddSettings(canvas, menu);
+  AddSettings(canvas, menu, replays);
   AddLeaderboard(canvas, menu);
   AddAchievements(canvas, menu);
+  AddReplaysPanel(canvas, replays, menu);
 }
 
 }  // namespace content

@@ -291,8 +291,31 @@ void AddPauseMenu(GameObject& canvas, MenuManager& menu) {
   menu.PauseMenu = &panel.transform().parent()->gameObject();
 }
 
+// The game just ended, watched again or kept: two buttons side by side over the others. Keeping it
+// has three looks, one shown at a time: Save, Saved, and Could not save.
+void AddReplayButtons(GameObject& panel, MenuManager& menu) {
+  GameObject& replay = ui::Element(
+      panel, "ReplayButton", {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {-125, 252}, .size = {240, 62}});
+  ui::AddButton(replay, ui::kAmber * Vec4(0.8f, 0.8f, 0.8f, 1.0f), kTextReplay, 24, Call<&MenuManager::Replay>(menu));
+  menu.ReplayButton = &replay;
+  GameObject& save = ui::Element(panel, "SaveButton",
+                                 {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {125, 252}, .size = {240, 62}});
+  menu.SaveButton = &ui::AddButton(save, ui::kPanelLight, -1, 0, Call<&MenuManager::SaveReplay>(menu));
+  auto look = [&save](const std::string& name, int caption) {
+    GameObject& label = ui::Element(save, name, {.size = {232, 56}});
+    ui::AddLocalized(label, caption, 22, ui::kWhite);
+    label.setActive(false);
+    return &label;
+  };
+  menu.SaveLook = look("SaveLook", kTextSave);
+  menu.SavedLook = look("SavedLook", kTextSaved);
+  menu.SaveFailedLook = look("SaveFailedLook", kTextSaveFailed);
+  replay.setActive(false);
+  save.setActive(false);
+}
+
 void AddGameOverMenu(GameObject& canvas, MenuManager& menu, int gameType) {
-  GameObject& panel = Panel(canvas, "GameOverMenu", kTextGameOver, {560, 600});
+  GameObject& panel = Panel(canvas, "GameOverMenu", kTextGameOver, {560, 680});
   GameObject& caption = ui::Element(panel, "ResultCaption",
                                     {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -90}, .size = {400, 34}});
   ui::AddLocalized(caption, gameType == 1 ? kTextTime : kTextScore, 22, ui::kMuted);
@@ -320,6 +343,7 @@ void AddGameOverMenu(GameObject& canvas, MenuManager& menu, int gameType) {
   PanelButton(panel, "RestartButton", kTextRestart, ui::kSirenBlue, 178, Call<&MenuManager::Restart>(menu));
   PanelButton(panel, "VideoButton", kTextWatchVideo, ui::kGreen, 104, Call<&MenuManager::WatchVideo>(menu));
   PanelButton(panel, "MainMenuButton", kTextMainMenu, ui::kPanelLight, 30, Call<&MenuManager::MainMenu>(menu));
+  AddReplayButtons(panel, menu);
   menu.GameOverMenu = &panel.transform().parent()->gameObject();
 }
 

@@ -14,6 +14,10 @@ namespace content {
 struct CityLayout;
 
 void BuildTitleScene(engine::World& world, const SceneSettings& settings);
+/// The managers that every later scene reaches through their shared instances (the language, the
+/// ads, the analytics), as the title scene makes them: for an engine that starts in a later scene,
+/// such as a game played again from its tape.
+void AddManagers(engine::World& world, const SceneSettings& settings);
 void BuildMenuScene(engine::World& world, const SceneSettings& settings);
 /// `gameType` 0 builds the Search and Destroy scene, 1 the Survival scene.
 void BuildPlayScene(engine::World& world, int gameType);

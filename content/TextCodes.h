@@ -62,5 +62,19 @@ inline constexpr int kTextFirstAchievementName = 64;
 inline constexpr int kTextFirstAchievementHow = 79;
 inline constexpr int kTextGraphicsHigh = 94;
 inline constexpr int kTextGraphicsLow = 95;
-
+inline constexpr int kTextReplay = 96;
+inline constexpr int kTextSave = 97;
+inline constexpr int kTextSaved = 98;
+inline constexpr int kTextSaveFailed = 99;
+inline constexpr int kTextBack5s = 100;
+inline constexpr int kTextCameraFollow = 101;
+inline constexpr int kTextCameraAbove = 102;
+inline constexpr int kTextCameraChase = 103;
+inline constexpr int kTextReplays = 104;
+inline constexpr int kTextNoReplays = 105;
+inline constexpr int kTextUnreadable = 106;
+inline constexpr int kTextOtherVersion = 107;
+inline constexpr int kTextOtherContent = 108;
+inline constexpr int kTextWatch = 109;
+inline constexpr int kTextDelete = 110;
 }  // namespace content

@@ -19,17 +19,6 @@ namespace content {
 
 namespace {
 
-// The language object comes first, so it holds the text table before any label asks for it.
-void AddManagers(engine::World& world, const SceneSettings& settings) {
-  engine::GameObject& language = world.create("Language");
-  language.setTag(kTagLanguage);
-  language.addComponent<Language>().locationUrl = settings.locationUrl;
-  world.create("AdManager").addComponent<AdManager>();
-  world.create("AnalyticsManager").addComponent<AnalyticsManager>();
-  world.create("Achievements").addComponent<Achievements>().CarCount = static_cast<int>(GameTuning().garage.size());
-  world.create("Startup").addComponent<Startup>();
-}
-
 // Two light bars, red and blue, either side of the name: the game's mark.
 void AddSirenBars(engine::GameObject& parent) {
   for (auto [name, x, colour] :
@@ -59,8 +48,25 @@ void AddTitleCard(engine::World& world) {
 
 }  // namespace
 
+// The language object comes first, so it holds the text table before any label asks for it. Each
+// manager keeps itself across loads when it starts; they are kept from the outset here as well, so
+// an engine that loads a later scene at once keeps them too.
+void AddManagers(engine::World& world, const SceneSettings& settings) {
+  engine::GameObject& language = world.create("Language");
+  language.setTag(kTagLanguage);
+  language.addComponent<Language>().locationUrl = settings.locationUrl;
+  engine::GameObject& ads = world.create("AdManager");
+  ads.addComponent<AdManager>();
+  engine::GameObject& analytics = world.create("AnalyticsManager");
+  analytics.addComponent<AnalyticsManager>();
+  engine::GameObject& achievements = world.create("Achievements");
+  achievements.addComponent<Achievements>().CarCount = static_cast<int>(GameTuning().garage.size());
+  for (engine::GameObject* kept : {&language, &ads, &analytics, &achievements}) world.keepAcrossLoads(*kept);
+}
+
 void BuildTitleScene(engine::World& world, const SceneSettings& settings) {
   AddManagers(world, settings);
+  world.create("Startup").addComponent<Startup>();
   engine::GameObject& camera = world.create("TitleCamera");
   camera.setTag(kTagMainCamera);
   camera.addComponent<engine::Camera>().setBackgroundColor({0.03f, 0.04f, 0.09f, 1.0f});

@@ -3,5 +3,6 @@ list(APPEND SIREN_SCRIPT_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/Camera/CameraFollowCop.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Camera/CameraInset.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Camera/FollowLaw.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Camera/ReplayCamera.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Camera/TrackPlayer.cpp
 )

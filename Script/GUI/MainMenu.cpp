@@ -6,6 +6,7 @@
 
 #include "Script/Ad/AdManager.h"
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/GUI/ReplaysPanel.h"
 #include "Script/Language/TextReader.h"
 #include "Script/Manager/GraphicsQuality.h"
 #include "Script/Manager/TimeText.h"
@@ -155,8 +156,9 @@ void MainMenu::MoveCarousel() {
   PlayersMenuRect->setPosition({x, 0.0f, 0.0f});
 }
 
+// The kept replays' panel, open over the settings, answers the back key itself.
 void MainMenu::BackKey() {
-  if (!Input::escapePressed()) return;
+  if (!Input::escapePressed() || (Replays && Replays->IsOpen())) return;
   if (ModeSelectPage) ModeSelectBack();
   if (SettingPage) SettingClose();
   if (RecordsPage) RecordsClose();

@@ -13,6 +13,7 @@ class Outline;
 class Text;
 }  // namespace engine
 class Car;
+class ReplaysPanel;
 class TextReader;
 
 // The menu scene: the garage carousel with buying and selecting, the mode selection, the settings
@@ -60,6 +61,7 @@ class MainMenu : public engine::Behaviour {
   std::string RateURLAndroid;
   std::string RateURLIOS;
   std::string ProjectPageURL;
+  engine::Ref<ReplaysPanel> Replays;  // opened from the settings
 
   // Garage state.
   bool BuyPlayerMenu = false;

@@ -2,6 +2,7 @@
 
 #include "Script/Ad/AdManager.h"
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/GUI/ReplayDesk.h"
 #include "Script/Language/TextReader.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Manager/TimeText.h"
@@ -10,6 +11,7 @@
 #include "Script/StoredKeys.h"
 #include "Script/Tags.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -83,6 +85,7 @@ void MenuManager::OverMedalManager() {
 void MenuManager::GameOver() {
   SetActive(PlayMenu, false);
   SetActive(GameOverMenu, true);
+  ShowReplayButtons();
   int gameType = Prefs::GetInt(kKeyGameType);
   if (OverTimeRecord) OverTimeRecord->setEnabled(true);
   Prefs::Group([this, gameType] {
@@ -149,6 +152,29 @@ void MenuManager::MainMenu() {
   engine::Time::setScale(1.0f);
   engine::Scenes::Load(kSceneMenu);
   if (AdManager::Instant) AdManager::Instant->ShowAd();
+}
+
+void MenuManager::Replay() {
+  if (ReplayDesk* desk = ReplayDesk::Find()) desk->replayLastGame();
+}
+
+void MenuManager::SaveReplay() {
+  if (ReplayDesk* desk = ReplayDesk::Find()) desk->saveLastGame();
+  ShowReplayButtons();
+}
+
+void MenuManager::ShowReplayButtons() {
+  const ReplayDesk* desk = ReplayDesk::Find();
+  const bool onTape = desk && desk->lastGameOnTape();
+  const SaveState save = onTape ? desk->lastGameSaveState() : SaveState::Unavailable;
+  SetActive(ReplayButton, onTape);
+  if (SaveButton) {
+    SaveButton->gameObject().setActive(save != SaveState::Unavailable);
+    SaveButton->setInteractable(save != SaveState::Saved);
+  }
+  SetActive(SaveLook, save == SaveState::Unsaved);
+  SetActive(SavedLook, save == SaveState::Saved);
+  SetActive(SaveFailedLook, save == SaveState::Failed);
 }
 
 void MenuManager::WatchVideo() {

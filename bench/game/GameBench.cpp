@@ -12,6 +12,8 @@
 #include "Script/Manager/GamePlay.h"
 #include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
+#include "app/ReplayRun.h"
+#include "app/Tape.h"
 #include "bench/DrawFigures.h"
 #include "bench/game/AllocationCount.h"
 #include "bench/game/GameRun.h"
@@ -144,6 +146,45 @@ BENCHMARK(BM_SteadyPlayAllocations)
     ->Arg(bench::kSurvival)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+
+// The instant replay of a five-minute game: its tape played again undrawn, in an engine of its
+// own, from the play scene's start to 15 s before the wreck, as the game-over panel's Replay
+// button does it (the replay's engine and scene are built inside the measured time).
+void BM_InstantReplayReach(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  bench::GameRun game({.mode = mode, .wreckAt = 5.0 * 60.0});
+  const app::GameTape& tape = game.recorder().game();
+  for (int frame = 0; !tape.whole() && frame < 60 * 60 * 7; ++frame) game.play(1.0 / 60.0);
+  if (!tape.whole()) {
+    state.SkipWithError("the game was not taped to its end");
+    return;
+  }
+  auto read = app::ParseRecording(tape.image());
+  if (!std::holds_alternative<app::Recording>(read)) {
+    state.SkipWithError("the game's tape cannot be read");
+    return;
+  }
+  const app::Recording& recording = std::get<app::Recording>(read);
+  double reached = 0.0;
+  double buildMs = 0.0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    app::ReplayRun replay(recording, app::ReplayDrawing::None, [&game](engine::Engine& e) { game.addKeeper(e); });
+    buildMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    replay.runTo(tape.endClock() - 15.0);
+    reached = replay.sinceStart();
+  }
+  // Of the time, what building the replay's engine and its play scene takes.
+  state.counters["build_ms"] = buildMs / static_cast<double>(state.iterations());
+  state.counters["game_seconds"] = tape.endClock() - recording.header.game->clock.frameTime;
+  state.counters["reached_seconds"] = reached;
+  state.counters["tape_kb"] = static_cast<double>(tape.image().size()) / 1024.0;
+}
+BENCHMARK(BM_InstantReplayReach)
+    ->Arg(bench::kSearchAndDestroy)
+    ->Arg(bench::kSurvival)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Run it alone (--benchmark_filter=BM_LongGame) so the peak is this game's own.
 void BM_LongGame(benchmark::State& state) {

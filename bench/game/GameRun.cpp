@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "app/Bot.h"
 #include "app/DesktopControls.h"
 #include "app/ModeShortcut.h"
+#include "app/Tape.h"
 #include "content/City.h"
 #include "content/SceneParts.h"
 #include "content/Systems.h"
@@ -19,6 +21,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/LocalAdService.h"
+#include "engine/platform/OutsideAnswers.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/ThreadPool.h"
 #include "engine/render/RenderSystem.h"
 
@@ -32,11 +36,16 @@ constexpr float kSinking = -1.0f;  // below the ground, on the way down to the -
 // into the water, it is back at its start before it sinks deep enough to count as lost.
 class KeepPlayerAlive : public engine::System {
  public:
+  explicit KeepPlayerAlive(double wreckAt) : wreckAt_(wreckAt) {}
   void physicsStep(float) override {
     if (!game_) game_ = engine::Engine::current().world().findComponent<GamePlay>();
     if (!game_ || !game_->player) return;
     Car* car = game_->player->gameObject().getComponent<Car>();
     if (!car || car->MaxHealth <= 0.0f) return;
+    if (wreckAt_ > 0.0 && engine::Engine::current().time().sinceSceneLoad >= wreckAt_) {
+      car->Health = std::min(car->Health, 0.0f);
+      return;
+    }
     car->Health = car->MaxHealth;
     if (game_->player->position().y < kSinking && !game_->playerSpawnPos.empty() && game_->playerSpawnPos[0]) {
       const engine::Transform& start = *game_->playerSpawnPos[0];
@@ -47,6 +56,7 @@ class KeepPlayerAlive : public engine::System {
   void sceneUnloaded() override { game_ = {}; }
 
  private:
+  double wreckAt_;
   engine::Ref<GamePlay> game_;
 };
 
@@ -69,18 +79,30 @@ content::CityLayout CityWithTraffic(int factor) {
 }
 
 GameRun::GameRun(const GameSettings& settings)
-    : layout_(CityWithTraffic(settings.trafficFactor)), engine_(std::make_unique<engine::Engine>(settings.seed)) {
+    : settings_(settings),
+      layout_(CityWithTraffic(settings.trafficFactor)),
+      engine_(std::make_unique<engine::Engine>(settings.seed)) {
   const NavMeshFrom from = settings.navMesh;
   engine::NavMeshSystem::setShippedDirectory(from == NavMeshFrom::kShipped ? engine::Assets::bakedDirectory()
                                                                            : std::filesystem::path());
   engine::NavMeshSystem::setCacheDirectory(from == NavMeshFrom::kBake ? std::filesystem::path() : DataDirectory());
   engine::Engine& e = *engine_;
+  engine::Engine::Scope adding(e);
+  e.addSystem(std::make_unique<engine::OutsideAnswers>());
+  app::RecordingHeader run;
+  run.gameVersion = SIREN_VERSION;
+  run.contentHash = app::ContentHash();
+  run.seed = settings.seed;
+  run.mode = settings.mode;
+  run.screenWidth = engine::Screen::width();
+  run.screenHeight = engine::Screen::height();
+  recorder_ = &e.addSystem(std::make_unique<app::TapeRecorder>(e, run, true));
   e.addSystem(std::make_unique<engine::ThreadPool>());
   e.addSystem(std::make_unique<engine::LocalAdService>(engine::LocalAdSettings{.closeItself = true}));
   e.addSystem(std::make_unique<app::ModeShortcut>(settings.mode));
   e.addSystem(std::make_unique<app::DesktopControls>());
   e.addSystem(std::make_unique<app::Bot>());
-  if (settings.keepPlayerAlive) e.addSystem(std::make_unique<KeepPlayerAlive>());
+  if (settings.keepPlayerAlive) addKeeper(e);
   // Added first, so the game's objects register with it; the null renderer after it stays idle.
   if (auto gl = settings.drawn ? engine::RenderSystem::createGl() : nullptr) e.addSystem(std::move(gl));
   content::AddEngineSystems(e, true);
@@ -88,6 +110,10 @@ GameRun::GameRun(const GameSettings& settings)
   e.registerScene(kSceneSearchAndDestroy, [this](engine::World& w) { content::BuildPlayScene(w, 0, layout_); });
   e.registerScene(kSceneSurvival, [this](engine::World& w) { content::BuildPlayScene(w, 1, layout_); });
   e.loadSceneNow(kSceneStartup);
+}
+
+void GameRun::addKeeper(engine::Engine& engine) const {
+  engine.addSystem(std::make_unique<KeepPlayerAlive>(settings_.wreckAt));
 }
 
 void GameRun::play(double seconds) {

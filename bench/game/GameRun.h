@@ -7,6 +7,10 @@
 #include "content/city/CityLayout.h"
 #include "engine/core/Engine.h"
 
+namespace app {
+class TapeRecorder;
+}
+
 namespace bench {
 
 inline constexpr int kSearchAndDestroy = 0;
@@ -27,6 +31,9 @@ struct GameSettings {
   bool keepPlayerAlive = true;
   NavMeshFrom navMesh = NavMeshFrom::kShipped;
   bool drawn = false;  // the GL renderer instead of the null one (needs an open window)
+  /// With the car kept whole: the game time at which it is wrecked all the same, so that a game
+  /// of a known length ends (0: never).
+  double wreckAt = 0.0;
 };
 
 /// The city with `factor` times its traffic: more start slots spread along every route.
@@ -39,8 +46,14 @@ class GameRun {
   void play(double seconds);
   engine::Engine& engine() { return *engine_; }
   const content::CityLayout& layout() const { return layout_; }
+  /// Tapes every game, as in the binary.
+  const app::TapeRecorder& recorder() const { return *recorder_; }
+  /// Adds what keeps the car whole to another engine (a replay of this run's game).
+  void addKeeper(engine::Engine& engine) const;
 
  private:
+  GameSettings settings_;
+  app::TapeRecorder* recorder_ = nullptr;
   content::CityLayout layout_;
   std::unique_ptr<engine::Engine> engine_;
 };

@@ -187,6 +187,11 @@ void Engine::physicsSteps() {
   if (time_.physicsTime + step <= time_.frameTime) time_.physicsTime = time_.frameTime;
 }
 
+void Engine::redraw() {
+  Scope drawing(*this);
+  for (auto& s : systems_) s->lateFrame(0.0f, physicsAlpha());
+}
+
 void Engine::run(int count, float delta) {
   for (int i = 0; i < count; ++i) frame(delta);
 }
@@ -204,6 +209,7 @@ void Engine::applyPendingScene() {
   for (auto& s : systems_) s->sceneUnloaded();
   time_.sinceSceneLoad = 0.0;
   currentScene_ = index;
+  for (auto& s : systems_) s->sceneLoading(index);
   auto it = scenes_.find(index);
   if (it == scenes_.end()) return;
   World::BuildScope scope(*world_);

@@ -101,6 +101,9 @@ class Engine {
   void frame(float realDelta);
   /// `count` frames of `delta` each.
   void run(int count, float delta = 1.0f / 60.0f);
+  /// Draws the world as it is once more, and nothing else: no clock, input, script or layer moves
+  /// on (a paused replay still needs its picture in every frame the window shows).
+  void redraw();
 
   /// While suspended (an ad covers the game, as on a phone) a frame advances only the unscaled
   /// clock and the layers' unscaled and drawing phases: no script, scheduled call, routine or

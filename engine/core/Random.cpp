@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <sstream>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -19,6 +21,22 @@ int RandomGenerator::range(int min, int maxExclusive) {
 float RandomGenerator::range(float min, float max) {
   double unit = static_cast<double>(engine_() >> 11) / static_cast<double>((1ull << 53) - 1);
   return static_cast<float>(min + (static_cast<double>(max) - min) * unit);
+}
+
+std::string RandomGenerator::state() const {
+  std::ostringstream out;
+  out << engine_;
+  return out.str();
+}
+
+bool RandomGenerator::setState(std::string_view state) {
+  std::istringstream in{std::string(state)};
+  std::mt19937_64 taken;
+  in >> taken;
+  // The whole text must be the state: nothing missing and nothing after it.
+  if (in.fail() || !(in >> std::ws).eof()) return false;
+  engine_ = taken;
+  return true;
 }
 
 int Random::Range(int min, int maxExclusive) { return Engine::current().random().range(min, maxExclusive); }

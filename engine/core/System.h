@@ -18,6 +18,9 @@ class System {
   virtual void lateFrame(float /*dt*/, float /*alpha*/) {}
   /// After the old scene's objects are gone and before the new scene is built.
   virtual void sceneUnloaded() {}
+  /// Right after sceneUnloaded, with the build index of the scene about to be built: the moment a
+  /// scene starts from, before any of its objects exists.
+  virtual void sceneLoading(int /*index*/) {}
   /// Lower runs first in each phase.
   virtual int order() const { return 0; }
 };

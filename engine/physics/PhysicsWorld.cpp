@@ -280,6 +280,15 @@ void PhysicsWorld::Impl::configure(Body& body) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::sceneUnloaded() {
+  if (!impl_->bodies.empty()) return;
+  auto fresh = std::make_unique<Impl>();
+  fresh->matrix = impl_->matrix;
+  fresh->gravity = impl_->gravity;
+  fresh->world.setGravity(ToBt(fresh->gravity));
+  impl_ = std::move(fresh);
+}
+
 PhysicsWorld* PhysicsWorld::find() { return Engine::exists() ? Engine::current().system<PhysicsWorld>() : nullptr; }
 
 PhysicsWorld& PhysicsWorld::get() {

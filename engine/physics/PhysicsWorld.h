@@ -41,6 +41,10 @@ class PhysicsWorld : public System {
   int broadphaseEntries() const;
 
   void physicsStep(float dt) override;
+  /// With every body gone, the next scene starts in a new Bullet world (the same settings): what
+  /// Bullet keeps between steps (its broadphase tree, the order of its pairs) would otherwise carry
+  /// the last scene's history into how this one plays, and a game would not play the same twice.
+  void sceneUnloaded() override;
   int order() const override { return -100; }
 
   // Registration, called by the components as they are switched on and off.

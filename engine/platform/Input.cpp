@@ -257,6 +257,30 @@ void Input::beginFrame(float unscaledDelta) {
   for (Press& p : s.pad) p.nextFrame();
 }
 
+std::vector<InputEvent> Input::held() {
+  const State& s = state();
+  std::vector<InputEvent> out;
+  for (const Finger& f : s.fingers) {
+    const TouchPhase p = f.touch.phase;
+    if (p == TouchPhase::Ended || p == TouchPhase::Canceled || f.releaseNextFrame) continue;
+    out.push_back(FingerEvent(InputEvent::Kind::FingerDown, f.device, f.touch.position));
+  }
+  for (size_t k = 0; k < s.keys.size(); ++k) {
+    if (s.keys[k].held && !s.keys[k].releaseNext) {
+      out.push_back(CodeEvent(InputEvent::Kind::Key, static_cast<uint8_t>(k), 1.0f));
+    }
+  }
+  for (size_t b = 0; b < s.pad.size(); ++b) {
+    if (s.pad[b].held && !s.pad[b].releaseNext) {
+      out.push_back(CodeEvent(InputEvent::Kind::GamepadButton, static_cast<uint8_t>(b), 1.0f));
+    }
+  }
+  for (size_t a = 0; a < s.axes.size(); ++a) {
+    if (s.axes[a] != 0.0f) out.push_back(CodeEvent(InputEvent::Kind::GamepadAxis, static_cast<uint8_t>(a), s.axes[a]));
+  }
+  return out;
+}
+
 void Input::reset() {
   State& s = state();
   s.fingers.clear();

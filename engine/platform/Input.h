@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -185,6 +186,11 @@ class Input {
   static void beginFrame(float unscaledDelta);
   /// Forgets every touch, key and stick value, and the device used last.
   static void reset();
+  /// What is held at the end of this frame, as the events that hold it again in a fresh engine:
+  /// fingers on the screen, keys and buttons still down (not those let go in this frame), stick
+  /// and trigger values. Applied and followed by beginFrame, they give the next frame the same
+  /// held input without a press in it.
+  static std::vector<InputEvent> held();
 };
 
 }  // namespace engine

@@ -29,6 +29,19 @@ uint32_t gContext = 0;  // the live context's number, 0 while no backend is live
 int gLiveBackends = 0;
 uint32_t gContextsMade = 0;
 
+// Where the screen goes in the window: the area given, or the whole window.
+Vec4 ScreenArea(const FrameLists& frame) {
+  if (frame.area.z > 0.0f && frame.area.w > 0.0f) return frame.area;
+  return {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+// A rectangle of the screen's pixels, in the window's pixels once the screen sits in `area`.
+Vec4 InArea(Vec4 rect, Vec4 area) {
+  const float sx = area.z / static_cast<float>(Screen::width());
+  const float sy = area.w / static_cast<float>(Screen::height());
+  return {area.x + rect.x * sx, area.y + rect.y * sy, rect.z * sx, rect.w * sy};
+}
+
 GLuint Compile(GLenum kind, const char* defines, const char* body) {
   GLuint s = glCreateShader(kind);
   const char* parts[] = {kVersion, defines, body};
@@ -189,14 +202,16 @@ class GlBackend : public RenderSystem::Backend {
                          const CameraView& view);
   void shadowPass(const FrameLists& frame);
   void drawShadowMap(const FrameLists& frame, const ShadowMap& map, int pass, const Mat4& lightViewProjection);
-  void cameraPass(const FrameLists& frame, int camera);
+  void drawWorld(const FrameLists& frame, Vec4 area);
+  void drawOverlay(Vec4 area);
+  void cameraPass(const FrameLists& frame, int camera, Vec4 target);
   void drawSprites(const Mat4& viewProjection);
 
   Program mesh_, cutAway_, depth_, sprite_;
   GLuint instanceBuffer_ = 0;
   ShadowMap still_, moving_;
   Offscreen offscreen_;
-  float scale_ = 1.0f;  // of this frame's camera pictures against the window
+  Vec4 target_{};  // where this frame's camera pictures go in the framebuffer drawn into
   GLuint spriteVao_ = 0, spriteBuffer_ = 0;
   SpriteList sprites_;
   RenderStats stats_;
@@ -347,19 +362,21 @@ void GlBackend::setCameraUniforms(const Program& program, const FrameLists& fram
   Vec4 reveals[kMaxReveals];
   for (int i = 0; i < view.revealCount; ++i) {
     const Reveal& r = view.reveals[static_cast<size_t>(i)];
-    reveals[i] = {r.centre * scale_, r.radius * scale_, r.depth};
+    const Vec4 opening = InArea({r.centre.x, r.centre.y, r.radius, r.radius}, target_);
+    reveals[i] = {opening.x, opening.y, opening.z, r.depth};
   }
   glUniform1i(program.at("uRevealCount"), view.revealCount);
   glUniform4fv(program.at("uReveals"), view.revealCount, &reveals[0][0]);
 }
 
-void GlBackend::cameraPass(const FrameLists& frame, int camera) {
+void GlBackend::cameraPass(const FrameLists& frame, int camera, Vec4 target) {
+  target_ = target;
   const CameraView& view = (*frame.cameras)[static_cast<size_t>(camera)];
-  const Vec4 rect = view.pixelRect * scale_;
-  auto x = static_cast<GLint>(rect.x);
-  auto y = static_cast<GLint>(rect.y);
-  auto w = static_cast<GLsizei>(rect.z);
-  auto h = static_cast<GLsizei>(rect.w);
+  const Vec4 placed = InArea(view.pixelRect, target);
+  auto x = static_cast<GLint>(placed.x);
+  auto y = static_cast<GLint>(placed.y);
+  auto w = static_cast<GLsizei>(placed.z);
+  auto h = static_cast<GLsizei>(placed.w);
   if (w <= 0 || h <= 0) return;
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -409,6 +426,13 @@ void GlBackend::drawSprites(const Mat4& viewProjection) {
 
 RenderStats GlBackend::draw(const FrameLists& frame) {
   stats_ = RenderStats{};
+  const Vec4 area = ScreenArea(frame);
+  if (!frame.interfaceOnly) drawWorld(frame, area);
+  drawOverlay(area);
+  return stats_;
+}
+
+void GlBackend::drawWorld(const FrameLists& frame, Vec4 area) {
   stats_.instances = frame.submitted;
   stats_.cameras = static_cast<int>(frame.cameras->size());
   // Faces are wound clockwise on screen in the left-handed world.
@@ -419,31 +443,45 @@ RenderStats GlBackend::draw(const FrameLists& frame) {
   StreamTo(GL_ARRAY_BUFFER, inst.data(), inst.size() * sizeof(InstanceData));
   if (frame.light.shadows) shadowPass(frame);
   const bool scaled = frame.resolutionScale < 1.0f;
-  scale_ = scaled ? frame.resolutionScale : 1.0f;
-  const int pictureWidth = std::max(1, static_cast<int>(static_cast<float>(Screen::width()) * scale_));
-  const int pictureHeight = std::max(1, static_cast<int>(static_cast<float>(Screen::height()) * scale_));
+  const float scale = scaled ? frame.resolutionScale : 1.0f;
+  const int pictureWidth = std::max(1, static_cast<int>(area.z * scale));
+  const int pictureHeight = std::max(1, static_cast<int>(area.w * scale));
   if (scaled) {
     offscreen_.fit(pictureWidth, pictureHeight);
   } else if (offscreen_.fbo) {
     offscreen_.destroy();
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? offscreen_.fbo : 0);
-  if (frame.cameras->empty()) {
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, pictureWidth, pictureHeight);
-    glClearColor(0, 0, 0, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  if (frame.area.z > 0.0f) {
+    // The bars beside a screen of another shape.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(frame.window.x), static_cast<GLsizei>(frame.window.y));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (size_t i = 0; i < frame.cameras->size(); ++i) cameraPass(frame, static_cast<int>(i));
+  // A smaller picture is drawn from its own corner and scaled up into the area afterwards.
+  const Vec4 target =
+      scaled ? Vec4(0.0f, 0.0f, static_cast<float>(pictureWidth), static_cast<float>(pictureHeight)) : area;
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? offscreen_.fbo : 0);
+  if (frame.cameras->empty()) {
+    glViewport(static_cast<GLint>(target.x), static_cast<GLint>(target.y), static_cast<GLsizei>(target.z),
+               static_cast<GLsizei>(target.w));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (size_t i = 0; i < frame.cameras->size(); ++i) cameraPass(frame, static_cast<int>(i), target);
   if (scaled) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, 0, 0, Screen::width(), Screen::height(), GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    const auto x = static_cast<GLint>(area.x);
+    const auto y = static_cast<GLint>(area.y);
+    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, x, y, x + static_cast<GLint>(area.z),
+                      y + static_cast<GLint>(area.w), GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+}
 
+void GlBackend::drawOverlay(Vec4 area) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -451,12 +489,12 @@ RenderStats GlBackend::draw(const FrameLists& frame) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   auto w = static_cast<float>(Screen::width());
   auto h = static_cast<float>(Screen::height());
-  glViewport(0, 0, Screen::width(), Screen::height());
+  glViewport(static_cast<GLint>(area.x), static_cast<GLint>(area.y), static_cast<GLsizei>(area.z),
+             static_cast<GLsizei>(area.w));
   sprites_.clear();
   sprites_.gatherOverlay();
   drawSprites(glm::orthoLH_NO(0.0f, w, 0.0f, h, -1.0f, 1.0f));
   glBindVertexArray(0);
-  return stats_;
 }
 
 }  // namespace

@@ -87,7 +87,12 @@ std::unique_ptr<RenderSystem> RenderSystem::createGl() {
   return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(backend)));
 }
 
-bool RenderSystem::draws() const { return backend_->draws(); }
+bool RenderSystem::draws() const { return drawing_ && backend_->draws(); }
+
+void RenderSystem::setWindowArea(Vec2 window, Vec4 area) {
+  window_ = window;
+  area_ = area;
+}
 
 void RenderSystem::setResolutionScale(float scale) { resolutionScale_ = std::clamp(scale, 0.25f, 1.0f); }
 
@@ -432,10 +437,21 @@ void RenderSystem::lateFrame(float, float alpha) {
   alpha_ = alpha;
   ++scene_->frame;
   drewFrame_ = false;
-  if (!backend_->draws() || !drawing_) return;
+  if (!draws()) return;
   Scene& s = *scene_;
-  collectViews();
   FrameLists lists;
+  lists.interfaceOnly = interfaceOnly_;
+  lists.window = window_;
+  lists.area = area_;
+  lists.system = this;
+  if (interfaceOnly_) {
+    s.views.clear();
+    lists.cameras = &s.views;
+    stats_ = backend_->draw(lists);
+    drewFrame_ = true;
+    return;
+  }
+  collectViews();
   lists.light = LightOf(s);
   passVolumes(lists.light);
   gatherInstances();
@@ -452,7 +468,6 @@ void RenderSystem::lateFrame(float, float alpha) {
   lists.submitted = s.submitted;
   lists.ambient = ambient_;
   lists.resolutionScale = resolutionScale_;
-  lists.system = this;
   lists.cameras = &s.views;
   stats_ = backend_->draw(lists);
   drewFrame_ = true;

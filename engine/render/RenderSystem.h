@@ -50,12 +50,19 @@ class RenderSystem : public System {
   void setAmbientLight(Vec3 color) { ambient_ = color; }
   /// Figures of the last drawn frame.
   const RenderStats& stats() const { return stats_; }
-  /// Whether this form draws pictures at all (false for the null form).
+  /// Whether this form draws pictures at all (false for the null form), and does so now.
   bool draws() const;
+  /// Draws only the interface, over the picture another engine drew into the window this frame (a
+  /// replay under its control bar): no camera is drawn and nothing is cleared.
+  void setInterfaceOnly(bool on) { interfaceOnly_ = on; }
+  /// Draws this engine's screen scaled into `area` (x, y, width, height in pixels) of a window of
+  /// `window` pixels, with black beside it: a replay made in another window shape keeps its own
+  /// layout and shows whole. An empty area draws over the whole window, as by default.
+  void setWindowArea(Vec2 window, Vec4 area);
   /// Whether a picture was drawn in the last frame (false for the null form).
   bool drewFrame() const { return drewFrame_; }
-  /// Switched off, frames go by undrawn (a check that looks at a few moments of a long replay
-  /// draws just those).
+  /// Switched off, frames go by undrawn and lay out no interface (a check that looks at a few
+  /// moments of a long replay draws just those; a replay runs ahead to where it is watched).
   void setDrawing(bool on) { drawing_ = on; }
   /// The share of the window's width and height the cameras draw at, scaled up to the window
   /// before the overlay goes on at full size (1: the window's own pixels). Kept to 0.25 to 1.
@@ -100,6 +107,9 @@ class RenderSystem : public System {
   RenderStats stats_;
   bool drewFrame_ = false;
   bool drawing_ = true;
+  bool interfaceOnly_ = false;
+  Vec2 window_{0.0f};
+  Vec4 area_{0.0f};
   float alpha_ = 1.0f;
   float resolutionScale_ = 1.0f;
 };

@@ -158,7 +158,17 @@ FocusNavigator* FocusNavigator::current() {
 
 bool FocusNavigator::canTakeFocus(const Button& button) const {
   return button.isActiveAndEnabled() && button.interactable() && button.focusable &&
-         button.gameObject().getComponent<RectTransform>() && !coveredInView(button);
+         button.gameObject().getComponent<RectTransform>() && onShownCanvas(button) && !coveredInView(button);
+}
+
+// A canvas shown alone (a replay's bar) leaves the others' buttons switched on but out of sight.
+bool FocusNavigator::onShownCanvas(const Button& button) const {
+  const std::vector<Canvas*>& shown = ui_.canvases();
+  for (const Transform* t = &button.gameObject().transform(); t; t = t->parent()) {
+    const Canvas* canvas = t->gameObject().getComponent<Canvas>();
+    if (canvas && std::find(shown.begin(), shown.end(), canvas) != shown.end()) return true;
+  }
+  return false;
 }
 
 // Off screen, or under something drawn over its centre that takes the pointer there.

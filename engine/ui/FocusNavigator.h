@@ -70,6 +70,7 @@ class FocusNavigator {
   };
 
   bool canTakeFocus(const Button& button) const;
+  bool onShownCanvas(const Button& button) const;
   bool coveredInView(const Button& button) const;
   void collect();
   Button* firstInView() const;

@@ -183,6 +183,14 @@ std::shared_ptr<const Bitmap> Sprites::focusRing() {
   return s;
 }
 
+std::shared_ptr<const Bitmap> Sprites::playIcon() {
+  static auto s = Paint(128, [](Vec2 p) {
+    static constexpr Vec2 triangle[3] = {{-0.45f, -0.65f}, {0.65f, 0.0f}, {-0.45f, 0.65f}};
+    return InPolygon(p, triangle, 3) ? kWhite : kClear;
+  });
+  return s;
+}
+
 namespace {
 // The speaker's box and horn, open to the right, shared by the two sound icons.
 bool InSpeaker(Vec2 p) {

@@ -24,6 +24,8 @@ class Sprites {
   static std::shared_ptr<const Bitmap> medal(Medal kind);
   static std::shared_ptr<const Bitmap> coin();
   static std::shared_ptr<const Bitmap> pauseIcon();
+  /// A triangle pointing right: play.
+  static std::shared_ptr<const Bitmap> playIcon();
   static std::shared_ptr<const Bitmap> soundIcon();
   /// The speaker crossed out: sound is off.
   static std::shared_ptr<const Bitmap> soundOffIcon();

@@ -100,7 +100,15 @@ void UiSystem::add(Canvas& canvas) {
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
-void UiSystem::remove(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::remove(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  std::erase(only_, &canvas);
+}
+
+void UiSystem::showOnly(Canvas* canvas) {
+  only_.clear();
+  if (canvas) only_.push_back(canvas);
+}
 void UiSystem::add(Animator& animator) {
   if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
 }
@@ -117,7 +125,7 @@ void UiSystem::collect(const Canvas& canvas, std::vector<Graphic*>& out) const {
 
 Graphic* UiSystem::raycast(Vec2 screen) const {
   scratch_.clear();
-  for (const Canvas* canvas : canvases_) collect(*canvas, scratch_);
+  for (const Canvas* canvas : canvases()) collect(*canvas, scratch_);
   for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
     Graphic* g = *it;
     const RectTransform* rt = g->gameObject().getComponent<RectTransform>();
@@ -169,7 +177,7 @@ void UiSystem::feedPointer(int pointerId, Vec2 screen, PointerPhase phase) {
 
 const std::vector<UiQuad>& UiSystem::buildQuads() {
   quads_.clear();
-  for (const Canvas* canvas : canvases_) {
+  for (const Canvas* canvas : canvases()) {
     auto visit = [this](GameObject& object, float alpha) {
       for (const auto& c : object.components()) {
         if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled()) AppendOutlined(*g, alpha, quads_);

@@ -41,8 +41,11 @@ class UiSystem : public System {
   /// The keyboard and gamepad focus over the canvases' buttons.
   FocusNavigator& focus() { return focus_; }
 
-  /// The canvases that are switched on, in drawing order.
-  const std::vector<Canvas*>& canvases() const { return canvases_; }
+  /// The canvases that are switched on and shown, in drawing order.
+  const std::vector<Canvas*>& canvases() const { return only_.empty() ? canvases_ : only_; }
+  /// Only this canvas is drawn and takes pointers, whatever else is switched on (a replay's control
+  /// bar over the game it came from); nullptr shows every canvas again.
+  void showOnly(Canvas* canvas);
   /// Every canvas's quads in drawing order: canvases by sort order, elements parent first, children
   /// in order, an outline before its graphic; the focus ring last, over them all.
   const std::vector<UiQuad>& buildQuads();
@@ -66,6 +69,7 @@ class UiSystem : public System {
 
   Vec2 screenSize_{1280.0f, 720.0f};
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> only_;  // empty, or the one canvas shown
   std::vector<Animator*> animators_;
   std::vector<Press> presses_;
   std::vector<UiQuad> quads_;

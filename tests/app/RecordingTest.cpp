@@ -10,11 +10,32 @@
 #include <functional>
 
 #include "app/Recording.h"
+#include "engine/core/Random.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using engine::InputEvent;
+
+// The start of one game in the middle of a run, as a game's tape in memory holds it.
+app::GameStart GameSample() {
+  app::GameStart game;
+  game.scene = 3;
+  game.startedAt = 1717171717;
+  game.clock.frameTime = 52.25;
+  game.clock.physicsTime = 52.24;
+  game.clock.unscaledTime = 60.5;
+  game.clock.delta = 1.0f / 60.0f;
+  game.clock.unscaledDelta = 1.0f / 60.0f;
+  game.clock.frames = 3135;
+  game.clock.physicsSteps = 2612;
+  engine::RandomGenerator random(9);
+  random.range(0, 10);
+  game.randomState = random.state();
+  game.heldInput = {{InputEvent::Kind::Key, 0, {}, static_cast<uint8_t>(engine::Key::W), 1.0f},
+                    {InputEvent::Kind::GamepadAxis, 0, {}, 0, -0.5f}};
+  return game;
+}
 
 app::Recording Sample() {
   app::Recording rec;
@@ -30,12 +51,15 @@ app::Recording Sample() {
                 720,
                 {{"CoinNumber", 35}, {"GameVolume", 1.0f}, {"LanguageSet", 0}},
                 {{"leaderboard", games}, {"achievements", unlocked}},
-                1767225600};
+                1767225600,
+                GameSample(),
+                {35, 75.5f, 8}};
   for (int i = 0; i < 12; ++i) {
     app::RecordedFrame f;
     f.delta = 1.0f / 60.0f;
     if (i % 3 == 0) f.sticks = app::StickValues{0.6f, -0.8f, true, i % 2 == 0};
     if (i == 5) f.answers = {"BR"};
+    if (i == 7) f.screen = app::ScreenSize{1920, 1080};
     if (i % 4 == 1) {
       f.events.push_back({InputEvent::Kind::FingerDown, 3, {100.0f, 200.0f}, 0, 0.0f});
       f.events.push_back({InputEvent::Kind::Key, 0, {}, static_cast<uint8_t>(engine::Key::Escape), 1.0f});
@@ -73,8 +97,23 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(back.header.prefs, rec.header.prefs);
   EXPECT_EQ(back.header.tables, rec.header.tables);
   EXPECT_EQ(back.header.startedAt, rec.header.startedAt);
+  ASSERT_TRUE(back.header.game);
+  const app::GameStart& game = *back.header.game;
+  EXPECT_EQ(game.scene, 3);
+  EXPECT_EQ(game.startedAt, 1717171717);
+  EXPECT_EQ(game.clock.frameTime, 52.25);
+  EXPECT_EQ(game.clock.physicsTime, 52.24);
+  EXPECT_EQ(game.clock.frames, 3135u);
+  EXPECT_EQ(game.clock.physicsSteps, 2612u);
+  EXPECT_EQ(game.randomState, rec.header.game->randomState);
+  ASSERT_EQ(game.heldInput.size(), 2u);
+  EXPECT_EQ(game.heldInput[1].value, -0.5f);
+  EXPECT_EQ(back.header.result.score, 35);
+  EXPECT_EQ(back.header.result.time, 75.5f);
+  EXPECT_EQ(back.header.result.level, 8);
   ASSERT_EQ(back.frames.size(), rec.frames.size());
   for (size_t i = 0; i < rec.frames.size(); ++i) {
+    EXPECT_EQ(back.frames[i].screen, rec.frames[i].screen) << i;
     EXPECT_EQ(back.frames[i].answers, rec.frames[i].answers) << i;
     EXPECT_EQ(back.frames[i].events.size(), rec.frames[i].events.size()) << i;
     EXPECT_EQ(back.frames[i].sticks.has_value(), rec.frames[i].sticks.has_value()) << i;
@@ -129,6 +168,21 @@ TEST(Recording, ValuesOutOfTheirRangeAreRefusedWithTheirPlace) {
       {"an event of no kind", [](app::Recording& r) { r.frames[1].events[0].kind = static_cast<InputEvent::Kind>(9); },
        "unknown kind"},
       {"a touch at no place", [=](app::Recording& r) { r.frames[1].events[0].position.x = nan; }, "finite"},
+      {"a screen changed to nothing", [](app::Recording& r) { r.frames[7].screen->height = 0; }, "screen size"},
+      {"a game in a scene that is no game", [](app::Recording& r) { r.header.game->scene = 1; },
+       "neither the launch nor a game"},
+      {"a start before time began", [](app::Recording& r) { r.header.game->clock.frameTime = -1.0; }, "clock reading"},
+      {"a start clock that is no number", [](app::Recording& r) { r.header.game->clock.physicsTime = std::nan(""); },
+       "clock reading"},
+      {"a time scale of a thousand", [](app::Recording& r) { r.header.game->clock.scale = 1000.0f; }, "clock reading"},
+      {"a generator state that is none", [](app::Recording& r) { r.header.game->randomState = "12 34"; },
+       "random generator"},
+      {"a generator state with more after it", [](app::Recording& r) { r.header.game->randomState += " 5"; },
+       "random generator"},
+      {"held input of a key there is not",
+       [](app::Recording& r) { r.header.game->heldInput[0].code = static_cast<uint8_t>(engine::Key::Count); },
+       "a key, button or axis there is not"},
+      {"a game that took no time", [=](app::Recording& r) { r.header.result.time = nan; }, "the game's time"},
   };
   test::TempDir dir;
   for (const Case& c : cases) {
@@ -143,19 +197,21 @@ TEST(Recording, ValuesOutOfTheirRangeAreRefusedWithTheirPlace) {
   }
 }
 
-TEST(Recording, AFileOfAnOlderFormatIsRefusedWithTheReason) {
+TEST(Recording, AFileOfAnotherFormatIsRefusedWithTheReason) {
   const std::pair<char, const char*> formats[] = {{'\x01', "without a checksum"},
-                                                  {'\x02', "without the leaderboard and the achievements"}};
+                                                  {'\x02', "without the leaderboard and the achievements"},
+                                                  {'\x03', "without where a game starts"},
+                                                  {'\x05', ""}};
   for (const auto& [version, why] : formats) {
-    std::string old = "SIRENREC";
-    old += std::string({version, '\0'});
-    old += std::string(200, '\0');
-    auto read = app::ParseRecording(old);
+    std::string other = "SIRENREC";
+    other += std::string({version, '\0'});
+    other += std::string(200, '\0');
+    auto read = app::ParseRecording(other);
     ASSERT_TRUE(ErrorOf(read));
     const std::string& reason = ErrorOf(read)->reason;
     EXPECT_NE(reason.find(std::string("format ") + static_cast<char>('0' + version)), std::string::npos) << reason;
     EXPECT_NE(reason.find(why), std::string::npos) << reason;
-    EXPECT_NE(reason.find("format 3"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("reads format 4"), std::string::npos) << reason;
     EXPECT_EQ(ErrorOf(read)->offset, 8u);
   }
 }
@@ -167,7 +223,7 @@ TEST(Recording, SomethingOtherThanARecordingFileIsRefusedBeforeItIsRead) {
   ASSERT_EQ(mkfifo((dir / "fifo.rec").c_str(), 0600), 0);
   {
     std::ofstream huge(dir / "huge.rec", std::ios::binary);
-    huge << "SIRENREC" << std::string("\x03\x00", 2);
+    huge << "SIRENREC" << std::string("\x04\x00", 2);
   }
   std::filesystem::resize_file(dir / "huge.rec", uint64_t{3} << 30);  // sparse: takes no room
   {

@@ -120,7 +120,7 @@ void OpenSettings(engine::Engine& engine) {
 struct TapeBuilder {
   app::Recording rec;
   void wait(int frames) {
-    for (int i = 0; i < frames; ++i) rec.frames.push_back({kFrame, std::nullopt, {}, {}});
+    for (int i = 0; i < frames; ++i) rec.frames.push_back({kFrame, std::nullopt, {}, {}, std::nullopt});
   }
   void event(engine::InputEvent e) {
     wait(1);
@@ -158,7 +158,9 @@ TEST(Replay, AHandMadeRecordingBuysACarAndPicksALanguage) {
                   720,
                   {{"CoinNumber", 1000}, {"GameOpen", 1}, {"GameVolume", 1.0f}, {"LanguageSet", 1}},
                   {},
-                  0};
+                  0,
+                  {},
+                  {}};
   t.wait(200);                     // the menu opens 3 s after start-up
   t.key(engine::Key::Left, true);  // the focus goes from Play to the carousel
   t.key(engine::Key::Left, false);

@@ -55,7 +55,7 @@ TEST_P(Soak, RunsWithoutReportsAndWithBoundedObjectsAndMemory) {
   test::TempDir dir;
   const std::string mode = GetParam();
   // Seeds whose walk reaches every button below in the short soak.
-  const std::string seed = mode == "sd" ? "11" : "16";
+  const std::string seed = mode == "sd" ? "11" : "17";
   auto run = test::RunGame({"--headless", "--mode", mode, "--bot", "--monkey", seed, "--seed", seed, "--seconds",
                             std::to_string(SoakSeconds()), "--summary", "--data-dir", dir.path().string(),
                             "--location-url", test::RefusedUrl()});
@@ -73,9 +73,10 @@ TEST_P(Soak, RunsWithoutReportsAndWithBoundedObjectsAndMemory) {
   EXPECT_LT(growth, kRssGrowthMb) << monkey;
   std::set<std::string> pressed;
   for (const auto& [name, count] : monkey["presses"].items()) pressed.insert(name);
-  for (const char* button : {"PauseButton", "ResumeButton", "RestartButton", "MainMenuButton", "PlayButton",
-                             "SettingsButton", "CloseButton", "BackButton", "VideoButton", "RateButton",
-                             "LeaderboardButton", "AchievementButton", "SearchAndDestroyTab", "SurvivalTab"}) {
+  for (const char* button :
+       {"PauseButton", "ResumeButton", "RestartButton", "MainMenuButton", "PlayButton", "SettingsButton", "CloseButton",
+        "BackButton", "VideoButton", "RateButton", "LeaderboardButton", "AchievementButton", "SearchAndDestroyTab",
+        "SurvivalTab", "ReplaysButton"}) {
     EXPECT_TRUE(pressed.contains(button)) << button << " never pressed: " << monkey;
   }
   EXPECT_TRUE(opener.calls(0).empty()) << "a headless run opens no web page";

@@ -39,11 +39,15 @@ const std::map<std::string, std::vector<int>> kCardLines = {
     {"Reward", {content::kTextRewardCoins}},
     {"CloseCaption", {content::kTextClose}}};
 // Labels switched to other entries as they show one thing or another: the toast names whichever
-// achievement unlocked, the leaderboard's result column is headed by score or time.
+// achievement unlocked, the leaderboard's result column is headed by score or time, a kept replay
+// shows its mode or why it cannot be played.
 std::map<std::string, std::vector<int>> SwitchedLabels() {
   std::vector<int> names;
   for (int i = 0; i < kAchievementCount; ++i) names.push_back(content::kTextFirstAchievementName + i);
-  return {{"AchievementNote/Name", names}, {"ResultHeading", {content::kTextScore, content::kTextTime}}};
+  return {{"AchievementNote/Name", names},
+          {"ResultHeading", {content::kTextScore, content::kTextTime}},
+          {"ReplayMode", {content::kTextSearchAndDestroy, content::kTextSurvival}},
+          {"ReplayStatus", {content::kTextUnreadable, content::kTextOtherVersion, content::kTextOtherContent}}};
 }
 // The language buttons name each language in its own script, whatever language is chosen.
 constexpr const char* kLanguageName = "LanguageName";
@@ -108,8 +112,9 @@ std::vector<Label> LabelsOf(test::GameScreens& screens, const std::string& scree
 }
 
 // The screens that hold every label: the title, the menu with its closed panels, both play
-// screens with theirs, and the ad card.
-const char* const kScreensWithEveryLabel[] = {"title", "menu", "search and destroy", "survival", "rewarded video"};
+// screens with theirs, the ad card and the replay bar.
+const char* const kScreensWithEveryLabel[] = {"title",    "menu",           "search and destroy",
+                                              "survival", "rewarded video", "replay bar"};
 
 TEST(LabelFit, EveryTextFitsEveryLabelThatShowsItInEveryLanguageWithRealGlyphs) {
   ASSERT_EQ(Font::otherLanguages()->faceCount(), 3u) << "fonts-noto-core and fonts-noto-cjk must be installed";

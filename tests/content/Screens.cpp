@@ -3,15 +3,19 @@
 #include "Script/Ad/AdManager.h"
 #include "Script/GUI/MainMenu.h"
 #include "Script/GUI/MenuManager.h"
+#include "Script/GUI/ReplaysPanel.h"
+#include "Script/Language/TextReader.h"
 #include "Script/Manager/GamePlay.h"
 #include "Script/Records/Achievements.h"
 #include "Script/Records/Leaderboard.h"
 #include "Script/SceneIndex.h"
+#include "content/ReplayView.h"
 #include "content/Scenes.h"
 #include "content/Systems.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/LocalAdService.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -84,6 +88,33 @@ const std::vector<GameScreens::Screen>& GameScreens::All() {
          menu.BuyPlayer();
          s.frames(1);
        }},
+      {"replays, none kept",
+       [](GameScreens& s) {
+         s.openMenu();
+         s.engine().world().findComponent<ReplaysPanel>()->Open();
+         s.frames(2);
+       }},
+      {"replays, a page of kept games",
+       [](GameScreens& s) {
+         s.openMenu();
+         ReplaysPanel& replays = *s.engine().world().findComponent<ReplaysPanel>();
+         replays.Open();
+         // Filled as a full folder fills it, one file of it from another version.
+         replays.Empty->setActive(false);
+         replays.Earlier->setActive(true);
+         replays.Later->setActive(true);
+         for (ReplaysPanel::Row& row : replays.Rows) {
+           row.root->setActive(true);
+           row.about->setText("2026-12-25 14:03   12:59   " + replays.CarNames.back());
+           row.status->gameObject().setActive(false);
+         }
+         ReplaysPanel::Row& other = replays.Rows[3];
+         other.mode->gameObject().setActive(false);
+         other.watch->setActive(false);
+         other.status->gameObject().setActive(true);
+         other.status->SetTextCode(replays.OtherVersionText);
+         s.frames(2);
+       }},
       {"mode selection",
        [](GameScreens& s) {
          s.openMenu();
@@ -133,6 +164,34 @@ const std::vector<GameScreens::Screen>& GameScreens::All() {
          s.openPlay(kSearchAndDestroy);
          Achievements::Instant->HelicopterJoined();
          s.frames(60);
+       }},
+      {"game over with its replay, not kept",
+       [](GameScreens& s) {
+         GameOver(s, kSearchAndDestroy, 7);
+         MenuManager& menu = InGameMenu(s);
+         menu.ReplayButton->setActive(true);
+         menu.SaveButton->gameObject().setActive(true);
+         menu.SaveLook->setActive(true);
+       }},
+      {"game over with its replay, kept",
+       [](GameScreens& s) {
+         GameOver(s, kSurvival, 3);
+         MenuManager& menu = InGameMenu(s);
+         menu.ReplayButton->setActive(true);
+         menu.SaveButton->gameObject().setActive(true);
+         menu.SavedLook->setActive(true);
+       }},
+      {"replay bar",
+       [](GameScreens& s) {
+         s.openPlay(kSearchAndDestroy);
+         content::ReplayBar bar = content::BuildReplayBar(s.engine().world(), {.back = [] {},
+                                                                               .playPause = [] {},
+                                                                               .speed = [](int) {},
+                                                                               .camera = [](int) {},
+                                                                               .save = [] {},
+                                                                               .close = [] {}});
+         bar.saveFailedLook->setActive(true);
+         s.frames(1);
        }},
       {"interstitial over the menu",
        [](GameScreens& s) {

@@ -158,6 +158,11 @@ struct FrameLists {
   Vec3 ambient{0.0f};
   float resolutionScale = 1.0f;  // of the cameras' pictures, against the window
   RenderSystem* system = nullptr;
+  /// Only the overlay, over what the window already shows.
+  bool interfaceOnly = false;
+  /// Where the screen goes in the window (x, y, width, height in pixels); empty: the whole window.
+  Vec2 window{0.0f};
+  Vec4 area{0.0f};
 };
 
 class RenderSystem::Backend {

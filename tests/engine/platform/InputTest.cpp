@@ -276,5 +276,31 @@ TEST_F(InputFixture, FingersGetSmallIdsAndAQuickTapStillBegins) {
   EXPECT_EQ(Input::touchCount(), 2);
 }
 
+// A game's tape starts in the middle of a run: what is held then goes with it, and held again in
+// a fresh engine gives the next frame the same input, with no press in it.
+TEST_F(InputFixture, WhatIsHeldIsHeldAgainInAFreshEngineWithoutAPress) {
+  Input::setKey(Key::W, true);
+  Input::setKey(Key::Space, true);
+  Input::setKey(Key::Space, false);  // tapped within this frame: gone by the next
+  Input::setGamepadButton(GamepadButton::South, true);
+  Input::setGamepadAxis(GamepadAxis::LeftX, -0.75f);
+  Input::fingerDown(5, {100.0f, 200.0f});
+  Input::fingerDown(6, {300.0f, 40.0f});
+  Input::fingerUp(6, {300.0f, 40.0f});  // lifted within this frame too
+  const std::vector<InputEvent> held = Input::held();
+  EXPECT_EQ(held.size(), 4u);
+  Engine fresh;
+  for (const InputEvent& e : held) Input::apply(e);
+  Input::beginFrame(1.0f / 60.0f);
+  EXPECT_TRUE(Input::getKey(Key::W));
+  EXPECT_FALSE(Input::getKeyDown(Key::W));
+  EXPECT_FALSE(Input::getKey(Key::Space));
+  EXPECT_TRUE(Input::getButton("Jump"));
+  EXPECT_FLOAT_EQ(Input::gamepadAxis(GamepadAxis::LeftX), -0.75f);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(Input::touch(0).position, Vec2(100.0f, 200.0f));
+}
+
 }  // namespace
 }  // namespace engine

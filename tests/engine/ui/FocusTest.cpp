@@ -207,6 +207,28 @@ TEST(FocusTest, StartsOnTheFirstButtonAndAClosingPanelGivesItBackToTheButtonThat
 }
 
 // Like a finger: tinted while held, one click on release; a focus moved on meanwhile clicks nothing.
+// A canvas shown alone (a replay's bar over the game-over panel) has the focus to itself, and the
+// button that held it before gets it back once every canvas shows again.
+TEST(FocusTest, ACanvasShownAloneTakesTheFocusFromTheOthersAndGivesItBack) {
+  Focus f;
+  f.button("Replay", {0, 0});
+  GameObject& barObject = f.engine.world().create("Bar");
+  barObject.addComponent<RectTransform>();
+  Canvas& bar = barObject.addComponent<Canvas>();
+  bar.referenceResolution = {800.0f, 600.0f};
+  f.button("Pause", {-200, -250}, {120, 60}, &barObject);
+  f.focusOn("Replay");
+  f.ui->showOnly(&bar);
+  f.frame();
+  EXPECT_EQ(f.focused(), "Pause");
+  f.tapKey(Key::Return);
+  EXPECT_EQ(f.clicks["Pause"], 1);
+  EXPECT_EQ(f.clicks["Replay"], 0) << "the hidden canvas's button is not pressed";
+  f.ui->showOnly(nullptr);
+  f.frame();
+  EXPECT_EQ(f.focused(), "Pause") << "the focus stays where it is while it can";
+}
+
 TEST(FocusTest, EnterSpaceAndTheSouthButtonPressTheFocusedButtonAsAFingerWould) {
   struct Case {
     const char* name;

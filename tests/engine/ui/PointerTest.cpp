@@ -103,3 +103,31 @@ TEST(Pointer, ButtonClicksOnReleaseOverItAndTintsWhileHeld) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(image.color, button.disabledTint);
 }
+
+// A replay's control bar over the game it came from: only its canvas is drawn and takes presses,
+// until every canvas is shown again.
+TEST(Pointer, OneCanvasShownAloneTakesThePressesAndIsTheOnlyOneDrawn) {
+  Sticks s;
+  GameObject& barObject = s.engine.world().create("Bar");
+  barObject.addComponent<RectTransform>();
+  auto& bar = barObject.addComponent<Canvas>();
+  bar.referenceResolution = {800.0f, 600.0f};
+  bar.sortOrder = -1;  // under the game's canvas: alone, it is still the one pressed
+  GameObject& button = s.element("Button", {100, 100}, &barObject);
+  button.addComponent<Image>();
+  Recorder& pressed = button.addComponent<Recorder>();
+  const size_t everything = s.ui->buildQuads().size();
+  s.ui->showOnly(&bar);
+  EXPECT_EQ(s.ui->canvases(), std::vector<Canvas*>{&bar});
+  EXPECT_EQ(s.ui->buildQuads().size(), 1u);
+  s.ui->feedPointer(1, {200, 300}, PointerPhase::Down);  // the move stick, hidden under the bar
+  s.ui->feedPointer(1, {200, 300}, PointerPhase::Up);
+  s.ui->feedPointer(2, {400, 300}, PointerPhase::Down);
+  s.ui->feedPointer(2, {400, 300}, PointerPhase::Up);
+  EXPECT_TRUE(s.move->log.empty());
+  EXPECT_EQ(pressed.log.size(), 2u);
+  s.ui->showOnly(nullptr);
+  EXPECT_EQ(s.ui->buildQuads().size(), everything);
+  s.ui->feedPointer(1, {200, 300}, PointerPhase::Down);
+  EXPECT_EQ(s.move->log.size(), 1u);
+}
