@@ -7,8 +7,11 @@
 
 // In the late frame, after the frame's scripts have switched things on or off and before drawing.
 void CameraInset::OnLateFrame() {
-  const bool on = ShownWith && ShownWith->activeInHierarchy();
-  if (Frame && Frame->activeSelf() != on) Frame->setActive(on);
+  const bool wanted = ShownWith && ShownWith->activeInHierarchy();
+  if (Frame && Frame->activeSelf() != wanted) Frame->setActive(wanted);
+  // The picture goes with its frame: when the screen that holds the frame is put away (the game-over
+  // panel replaces the play screen), a bare picture would be left floating over the panel's backdrop.
+  const bool on = wanted && (!Frame || Frame->activeInHierarchy());
   engine::Camera* lens = gameObject().getComponent<engine::Camera>();
   if (!lens) return;
   if (lens->enabled() != on) lens->setEnabled(on);

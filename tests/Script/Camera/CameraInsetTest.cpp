@@ -22,10 +22,10 @@ struct InsetScene {
   InsetScene() {
     engine::World& w = world.world();
     engine::World::BuildScope scope(w);
-    engine::GameObject& canvas = w.create("overlay");
-    canvas.addComponent<engine::RectTransform>();
-    canvas.addComponent<engine::Canvas>();
-    frame = &w.create("frame", &canvas.transform());
+    canvas = &w.create("overlay");
+    canvas->addComponent<engine::RectTransform>();
+    canvas->addComponent<engine::Canvas>();
+    frame = &w.create("frame", &canvas->transform());
     frame->addComponent<engine::RectTransform>();
     window = &w.create("window", &frame->transform()).addComponent<engine::RectTransform>();
     window->anchorMin = window->anchorMax = window->pivot = {0.0f, 0.0f};
@@ -40,6 +40,7 @@ struct InsetScene {
     inset->ShownWith = owner;
   }
   test::ScriptWorld world;
+  engine::GameObject* canvas = nullptr;
   engine::GameObject* frame = nullptr;
   engine::RectTransform* window = nullptr;
   engine::GameObject* owner = nullptr;
@@ -68,6 +69,13 @@ TEST(CameraInset, ShowsWithItsObjectAndDrawsIntoItsWindowWhereverThatGoes) {
   scene.world.run(1);
   EXPECT_NEAR(scene.lens->pixelRect().x, 100.0f, 0.5f);
   EXPECT_NEAR(scene.lens->pixelRect().y, 50.0f, 0.5f);
+
+  scene.canvas->setActive(false);
+  scene.world.run(1);
+  EXPECT_FALSE(scene.lens->enabled()) << "the screen holding the frame is put away: no bare picture";
+  scene.canvas->setActive(true);
+  scene.world.run(1);
+  EXPECT_TRUE(scene.lens->enabled());
 
   scene.owner->setActive(false);
   scene.world.run(1);
