@@ -70,10 +70,11 @@ RenderSystem* CurrentRenderSystem() { return Engine::exists() ? Engine::current(
 
 RenderSystem::RenderSystem(std::unique_ptr<Backend> backend)
     : scene_(std::make_unique<Scene>()), backend_(std::move(backend)) {
-  // Effects and skid marks come and go all game: room for them up front keeps a new peak late in a
-  // game from growing these lists in the middle of play.
+  // Effects, skid marks and revealed cars (police and their wrecks) come and go all game: room for
+  // them up front keeps a new peak late in a game from growing these lists in the middle of play.
   scene_->particles.reserve(kEffectsAtOnce);
   scene_->trails.reserve(kEffectsAtOnce);
+  scene_->revealed.reserve(kEffectsAtOnce);
 }
 RenderSystem::~RenderSystem() = default;
 
