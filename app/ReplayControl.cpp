@@ -28,6 +28,9 @@ constexpr double kSpeeds[3] = {0.5, 1.0, 2.0};
 // A slow machine never plays more than this many frames of the replay in one of its own: the
 // replay falls behind rather than freezing the window.
 constexpr int kMostFramesAtOnce = 8;
+// How far short of its goal the engine made ready stops: more than the longest frame, so that the
+// press itself still plays the last frames to exactly where a replay built then would stop.
+constexpr double kNextShortOf = 0.5;
 
 std::string ClockText(double seconds) {
   const int whole = std::max(0, static_cast<int>(seconds));
@@ -38,8 +41,9 @@ std::string ClockText(double seconds) {
 
 }  // namespace
 
-ReplayControl::ReplayControl(const GameTape& tape, const std::filesystem::path& dataDir, ReplayDrawing drawing)
-    : tape_(tape), folder_(dataDir), drawing_(drawing) {}
+ReplayControl::ReplayControl(const GameTape& tape, const std::filesystem::path& dataDir, ReplayDrawing drawing,
+                             std::function<void(engine::Engine&)> addLayers)
+    : tape_(tape), folder_(dataDir), drawing_(drawing), addLayers_(std::move(addLayers)) {}
 
 ReplayControl::~ReplayControl() = default;
 
@@ -83,6 +87,8 @@ bool ReplayControl::playSaved(const std::string& name) {
 }
 
 void ReplayControl::open(Recording tape, double from, bool keepable) {
+  // What was made ready was the last game's: of no use for a kept file.
+  if (!keepable || nextGame_ != tape_.gameNumber()) next_.reset();
   watched_ = std::move(tape);
   keepable_ = keepable;
   paused_ = false;
@@ -105,12 +111,19 @@ void ReplayControl::open(Recording tape, double from, bool keepable) {
 }
 
 // The replay's frames are the tape's, so going back means playing it again from its start: the
-// engine is new, the game is played undrawn to the moment, and the view the player chose stays.
+// engine is new (or the one made ready behind), the game is played undrawn to the moment, and the
+// view the player chose stays.
 void ReplayControl::rebuild(double from) {
   run_.reset();
   camera_ = nullptr;
-  run_ = std::make_unique<ReplayRun>(*watched_, drawing_);
-  run_->runTo(std::max(from, run_->startClock()));
+  const double to = std::max(from, watched_->header.game->clock.frameTime);
+  if (next_ && next_->clock() <= to) {
+    run_ = std::move(next_);
+  } else {
+    next_.reset();
+    run_ = std::make_unique<ReplayRun>(*watched_, drawing_, addLayers_);
+  }
+  run_->runTo(to);
   ReplayRun::Inside inside(*run_);
   camera_ = &content::AddReplayCamera(run_->engine().world());
   camera_->Show(static_cast<ReplayCamera::View>(view_));
@@ -125,7 +138,40 @@ void ReplayControl::close() {
   bar_ = {};
   camera_ = nullptr;
   run_.reset();
+  next_.reset();
   watched_.reset();
+}
+
+void ReplayControl::sceneUnloaded() {
+  close();
+  next_.reset();
+}
+
+// One slice a frame, so no frame of the player's runs long; the engine itself is built in one.
+void ReplayControl::prepareNext() {
+  if (!watching()) {
+    if (!tape_.whole()) {
+      next_.reset();
+      return;
+    }
+    if (!next_ || nextGame_ != tape_.gameNumber()) {
+      next_.reset();
+      auto read = ParseRecording(tape_.image());
+      if (!std::holds_alternative<Recording>(read)) return;  // the Replay button says why
+      next_ = std::make_unique<ReplayRun>(std::move(std::get<Recording>(read)), drawing_, addLayers_);
+      nextGame_ = tape_.gameNumber();
+      return;
+    }
+  } else if (!next_) {
+    next_ = std::make_unique<ReplayRun>(*watched_, drawing_, addLayers_);
+    return;
+  }
+  next_->runToWithin(nextGoal(), kSliceSeconds);
+}
+
+double ReplayControl::nextGoal() const {
+  const double at = watching() ? run_->clock() - kBackSeconds : tape_.endClock() - kInstantSeconds;
+  return at - kNextShortOf;
 }
 
 void ReplayControl::playPause() {
@@ -179,6 +225,7 @@ void ReplayControl::keys() {
 
 // The replay keeps to the wall clock at its speed, a frame of the tape at a time.
 void ReplayControl::lateFrame(float, float) {
+  prepareNext();
   if (!watching()) return;
   fitIntoWindow();
   int frames = 0;

@@ -4,6 +4,7 @@
 // its own (see ReplayRun) and is drawn into the window under its control bar, which lives in the
 // player's engine and is the only part of the player's screen shown and touched meanwhile.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,9 +25,13 @@ class ReplayControl : public ReplayDesk {
   static constexpr double kInstantSeconds = 15.0;
   /// How far one press of the back button goes.
   static constexpr double kBackSeconds = 5.0;
+  /// The wall time a frame gives to making the next replay's engine ready in the background.
+  static constexpr double kSliceSeconds = 0.006;
 
-  /// `tape` is the run's game tape; `dataDir` holds the replays folder (empty: none).
-  ReplayControl(const GameTape& tape, const std::filesystem::path& dataDir, ReplayDrawing drawing);
+  /// `tape` is the run's game tape; `dataDir` holds the replays folder (empty: none). A run with
+  /// layers of its own (the benchmarks keep the car whole) gives them for the replays' engines.
+  ReplayControl(const GameTape& tape, const std::filesystem::path& dataDir, ReplayDrawing drawing,
+                std::function<void(engine::Engine&)> addLayers = {});
   ~ReplayControl() override;
   ReplayControl(const ReplayControl&) = delete;
   ReplayControl& operator=(const ReplayControl&) = delete;
@@ -59,7 +64,7 @@ class ReplayControl : public ReplayDesk {
 
   void frame(float dt) override;
   void lateFrame(float dt, float alpha) override;
-  void sceneUnloaded() override { close(); }
+  void sceneUnloaded() override;
   /// After the player's interface is laid out and before the player's screen is drawn.
   int order() const override { return 900; }
 
@@ -68,6 +73,10 @@ class ReplayControl : public ReplayDesk {
   void open(Recording tape, double from, bool keepable);
   /// Builds the replay's engine again and plays it without drawing to `from`.
   void rebuild(double from);
+  /// A slice more of the work that makes the next press quick (see next_).
+  void prepareNext();
+  /// The game time `next_` is being brought to.
+  double nextGoal() const;
   void keys();
   void showState();
   void fitIntoWindow();
@@ -75,12 +84,19 @@ class ReplayControl : public ReplayDesk {
   const GameTape& tape_;
   ReplayFolder folder_;
   ReplayDrawing drawing_;
+  std::function<void(engine::Engine&)> addLayers_;
   // Keeping the last game: which game it was about and how it went.
   uint32_t savedGame_ = 0;
   SaveState save_ = SaveState::Unsaved;
 
   std::optional<Recording> watched_;  // kept for going back
   std::unique_ptr<ReplayRun> run_;
+  // The engine the next replay starts from, played forward undrawn a slice each frame, short of
+  // where it will be wanted: before watching, the last game's (its instant replay's start); while
+  // watching, the one shown kept behind it by more than kBackSeconds. A press then finds it
+  // almost there instead of playing the game again from its start.
+  std::unique_ptr<ReplayRun> next_;
+  uint32_t nextGame_ = 0;           // the game on tape next_ was made for, before watching
   ReplayCamera* camera_ = nullptr;  // in the replay's world
   content::ReplayBar bar_;
   bool keepable_ = false;  // the instant replay of the last game, which the bar can keep

@@ -1,5 +1,8 @@
 #include "app/ReplayRun.h"
 
+#include <chrono>
+#include <limits>
+
 #include "app/DesktopControls.h"
 #include "app/Tape.h"
 #include "content/SceneParts.h"
@@ -109,10 +112,18 @@ bool ReplayRun::step() {
   return true;
 }
 
-void ReplayRun::runTo(double clock) {
+void ReplayRun::runTo(double clock) { runToWithin(clock, std::numeric_limits<double>::infinity()); }
+
+bool ReplayRun::runToWithin(double clock, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   renderer_->setDrawing(false);
-  while (!finished() && engine_->time().frameTime < clock) step();
+  while (!finished() && engine_->time().frameTime < clock) {
+    step();
+    if (std::chrono::duration<double>(Clock::now() - start).count() >= seconds) break;
+  }
   renderer_->setDrawing(true);
+  return finished() || engine_->time().frameTime >= clock;
 }
 
 void ReplayRun::redraw() {

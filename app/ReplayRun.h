@@ -48,6 +48,9 @@ class ReplayRun {
   bool step();
   /// Plays frames without drawing until the game's clock reaches `clock` or the tape ends.
   void runTo(double clock);
+  /// As runTo, but gives up the thread once `seconds` of wall time are spent (after one frame at
+  /// least), so that it can be done a slice at a time; true once there.
+  bool runToWithin(double clock, double seconds);
   /// Draws the replay as it is (a paused replay).
   void redraw();
   /// Plays `frames` frames of the tape, drawing only the last; with none to play, draws it as it is.

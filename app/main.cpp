@@ -69,8 +69,6 @@ int RunHeadless(engine::Engine& engine, const app::Options& options, const Tape&
   engine::Application::setUrlOpener([](const std::string&) {});
   content::AddEngineSystems(engine, true);
   app::StartRun(engine, options, tape.player);
-  // The input between the frames is this engine's, even while a replay's engine is alive beside it.
-  engine::Engine::Scope running(engine);
   // --seconds counts frames, whatever the time scale, so a paused game still ends; a replay runs
   // as many frames as were recorded.
   long frames = options.seconds && !tape.player ? std::lround(*options.seconds * 60.0) : -1;
@@ -208,6 +206,10 @@ static int Run(int argc, char** argv) {
   engine::NavMeshSystem::setCacheDirectory(dataDir);
   std::unique_ptr<engine::Window> window;
   engine::Engine engine(options.seed);
+  // The run's engine is the current one throughout, even while a replay's engine, the newer, is
+  // alive beside it (one is made ready while the game-over panel is up): the input between the
+  // frames and the summary at the end are this game's.
+  engine::Engine::Scope running(engine);
   engine.setPrefs(OpenPrefs(dataDir));
   engine::Analytics::setDataDirectory(dataDir);
   if (recording && !RestorePrefs(engine, *recording, dataDir)) return app::kRefused;

@@ -188,33 +188,46 @@ TEST(InstantReplay, TheLastSecondsOfAWreckPlayAsTheyWereLiveAndLeaveNothingBehin
   EXPECT_TRUE(before.tables.count("leaderboard")) << "the game entered the leaderboard";
   EXPECT_TRUE(before.tables.count("achievements")) << "the game unlocked or counted achievements";
   EXPECT_TRUE(live.menu()->ReplayButton->activeSelf()) << "the panel offers the replay as it opens";
-  const uintmax_t logged = SizeOf(dir / "analytics.jsonl");
-  {
-    engine::Engine::Scope scope(live.engine());
-    live.replays().replayLastGame();
+  // Watched twice: pressed as the panel opens, when the whole game is played again at the press,
+  // and after the panel was up a while, when the desk had made the replay ready meanwhile.
+  for (int panelFrames : {0, 90}) {
+    SCOPED_TRACE("pressed after " + std::to_string(panelFrames) + " frames of the panel");
+    for (int i = 0; i < panelFrames; ++i) live.frame();
+    const GameOverState panel = Snapshot(live);
+    const uintmax_t logged = SizeOf(dir / "analytics.jsonl");
+    {
+      engine::Engine::Scope scope(live.engine());
+      live.replays().replayLastGame();
+    }
+    ASSERT_TRUE(live.replays().watching());
+    app::ReplayRun& run = *live.replays().run();
+    const double from = live.tape().endClock() - app::ReplayControl::kInstantSeconds;
+    EXPECT_GE(run.clock(), from);
+    EXPECT_LT(run.clock(), from + 0.05);
+    ASSERT_GT(run.played(), 0u);
+    for (size_t i = run.played() - 1; !run.finished(); ++i) {
+      ASSERT_LT(i, seen.size());
+      ASSERT_EQ(PlayerAt(run.engine()), seen[i]) << "frame " << i << " of " << seen.size();
+      run.step();
+    }
+    // Played by the desk in the live engine's frames, through each view and back 5 s; the presses
+    // after the first start from the engine the desk keeps behind the one shown.
+    for (int view : {1, 2, 0}) {
+      live.replays().setView(view);
+      live.replays().back();
+      for (int i = 0; i < 30; ++i) {
+        live.frame();
+        app::ReplayRun& shown = *live.replays().run();
+        ASSERT_LE(shown.played(), seen.size());
+        ASSERT_EQ(PlayerAt(shown.engine()), seen[shown.played() - 1]) << "view " << view << ", frame " << i;
+      }
+    }
+    ASSERT_TRUE(live.replays().watching());
+    PressKey(live, engine::Key::Escape);
+    EXPECT_FALSE(live.replays().watching());
+    EXPECT_EQ(Snapshot(live), panel);
+    EXPECT_EQ(SizeOf(dir / "analytics.jsonl"), logged);
   }
-  ASSERT_TRUE(live.replays().watching());
-  app::ReplayRun& run = *live.replays().run();
-  const double from = live.tape().endClock() - app::ReplayControl::kInstantSeconds;
-  EXPECT_GE(run.clock(), from);
-  EXPECT_LT(run.clock(), from + 0.05);
-  ASSERT_GT(run.played(), 0u);
-  for (size_t i = run.played() - 1; !run.finished(); ++i) {
-    ASSERT_LT(i, seen.size());
-    ASSERT_EQ(PlayerAt(run.engine()), seen[i]) << "frame " << i << " of " << seen.size();
-    run.step();
-  }
-  // Played by the desk in the live engine's frames, through each view and back 5 s.
-  for (int view : {1, 2, 0}) {
-    live.replays().setView(view);
-    live.replays().back();
-    for (int i = 0; i < 30; ++i) live.frame();
-  }
-  ASSERT_TRUE(live.replays().watching());
-  PressKey(live, engine::Key::Escape);
-  EXPECT_FALSE(live.replays().watching());
-  EXPECT_EQ(Snapshot(live), before);
-  EXPECT_EQ(SizeOf(dir / "analytics.jsonl"), logged);
 }
 
 // The replay bar by the keyboard and gamepad focus, which starts on play/pause, by the view and
