@@ -26,7 +26,7 @@ class ReplayControl : public ReplayDesk {
   /// How far one press of the back button goes.
   static constexpr double kBackSeconds = 5.0;
   /// The wall time a frame gives to making the next replay's engine ready in the background.
-  static constexpr double kSliceSeconds = 0.006;
+  static constexpr double kSliceSeconds = 0.008;
 
   /// `tape` is the run's game tape; `dataDir` holds the replays folder (empty: none). A run with
   /// layers of its own (the benchmarks keep the car whole) gives them for the replays' engines.

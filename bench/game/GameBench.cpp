@@ -12,6 +12,7 @@
 #include "Script/Manager/GamePlay.h"
 #include "Script/SceneIndex.h"
 #include "Script/StoredKeys.h"
+#include "app/ReplayControl.h"
 #include "app/ReplayRun.h"
 #include "app/Tape.h"
 #include "bench/DrawFigures.h"
@@ -147,18 +148,27 @@ BENCHMARK(BM_SteadyPlayAllocations)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
-// The instant replay of a five-minute game: its tape played again undrawn, in an engine of its
-// own, from the play scene's start to 15 s before the wreck, as the game-over panel's Replay
-// button does it (the replay's engine and scene are built inside the measured time).
-void BM_InstantReplayReach(benchmark::State& state) {
-  const int mode = static_cast<int>(state.range(0));
-  bench::GameRun game({.mode = mode, .wreckAt = 5.0 * 60.0});
+// A five-minute game played to its game-over panel, its tape whole; false (the benchmark skipped)
+// when it was not.
+bool PlayFiveMinuteGame(benchmark::State& state, bench::GameRun& game) {
   const app::GameTape& tape = game.recorder().game();
   for (int frame = 0; !tape.whole() && frame < 60 * 60 * 7; ++frame) game.play(1.0 / 60.0);
   if (!tape.whole()) {
     state.SkipWithError("the game was not taped to its end");
-    return;
+    return false;
   }
+  return true;
+}
+
+// The instant replay of a five-minute game: its tape played again undrawn, in an engine of its
+// own, from the play scene's start to 15 s before the wreck, all at once (the replay's engine and
+// scene are built inside the measured time). This is the whole work; the replay desk spreads it
+// over the frames of the game-over panel (BM_InstantReplayPress).
+void BM_InstantReplayReach(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  bench::GameRun game({.mode = mode, .wreckAt = 5.0 * 60.0});
+  if (!PlayFiveMinuteGame(state, game)) return;
+  const app::GameTape& tape = game.recorder().game();
   auto read = app::ParseRecording(tape.image());
   if (!std::holds_alternative<app::Recording>(read)) {
     state.SkipWithError("the game's tape cannot be read");
@@ -183,6 +193,46 @@ void BM_InstantReplayReach(benchmark::State& state) {
 BENCHMARK(BM_InstantReplayReach)
     ->Arg(bench::kSearchAndDestroy)
     ->Arg(bench::kSurvival)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// What the player waits for at the replay desk of a five-minute game: the Replay button pressed
+// range(1) frames after the game-over panel opened (the desk made the replay ready in those
+// frames), then back 5 s pressed after watching 6 s. The measured time is the Replay press;
+// back_ms is the back press and slice_ms the longest of the panel's frames of preparing.
+void BM_InstantReplayPress(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const int panelFrames = static_cast<int>(state.range(1));
+  bench::GameRun game({.mode = mode, .wreckAt = 5.0 * 60.0});
+  if (!PlayFiveMinuteGame(state, game)) return;
+  engine::Engine::Scope scope(game.engine());
+  double backMs = 0.0;
+  double sliceMs = 0.0;
+  for (auto _ : state) {
+    app::ReplayControl desk(game.recorder().game(), {}, app::ReplayDrawing::None,
+                            [&game](engine::Engine& e) { game.addKeeper(e); });
+    for (int i = 0; i < panelFrames; ++i) {
+      const auto start = Clock::now();
+      desk.lateFrame(bench::kFrame, 0.0f);
+      sliceMs = std::max(sliceMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    auto start = Clock::now();
+    desk.replayLastGame();
+    state.SetIterationTime(Seconds(start));
+    for (int i = 0; i < 6 * 60; ++i) desk.lateFrame(bench::kFrame, 0.0f);
+    start = Clock::now();
+    desk.back();
+    backMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    desk.close();
+  }
+  state.counters["back_ms"] = backMs / static_cast<double>(state.iterations());
+  state.counters["slice_ms"] = sliceMs;
+}
+BENCHMARK(BM_InstantReplayPress)
+    ->Args({bench::kSearchAndDestroy, 60})
+    ->Args({bench::kSurvival, 60})
+    ->Args({bench::kSurvival, 120})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
