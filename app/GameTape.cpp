@@ -38,9 +38,11 @@ void GameTape::stop() {
   frames_ = 0;
 }
 
-std::string GameTape::image() const {
+std::string GameTape::image() const { return whole() ? imageSoFar() : std::string(); }
+
+std::string GameTape::imageSoFar() const {
   std::string bytes;
-  if (!whole()) return bytes;
+  if (!whole() && !taping()) return bytes;
   RecordingEncoder encoder(bytes);
   encoder.header(header_);
   encoder.frames(records_, frames_);

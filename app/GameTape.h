@@ -34,6 +34,9 @@ class GameTape {
   bool taping() const { return state_ == State::Taping; }
   /// The game's tape as the bytes of a recording file; only when whole().
   std::string image() const;
+  /// The frames taped so far as the bytes of a recording file, with no result yet; also while
+  /// taping.
+  std::string imageSoFar() const;
   const RecordingHeader& header() const { return header_; }
   uint32_t frameCount() const { return frames_; }
   /// Counts the games taped in the run: tells one game's tape from the next.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Script/Camera/ReplayCamera.h"
+#include "Script/Manager/GamePlay.h"
 #include "app/GameTape.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,8 +29,7 @@ constexpr double kSpeeds[3] = {0.5, 1.0, 2.0};
 // A slow machine never plays more than this many frames of the replay in one of its own: the
 // replay falls behind rather than freezing the window.
 constexpr int kMostFramesAtOnce = 8;
-// How far short of its goal the engine made ready stops: more than the longest frame, so that the
-// press itself still plays the last frames to exactly where a replay built then would stop.
+// How far short of its goal the engine made ready stops (see nextGoal).
 constexpr double kNextShortOf = 0.5;
 
 std::string ClockText(double seconds) {
@@ -87,8 +87,13 @@ bool ReplayControl::playSaved(const std::string& name) {
 }
 
 void ReplayControl::open(Recording tape, double from, bool keepable) {
-  // What was made ready was the last game's: of no use for a kept file.
-  if (!keepable || nextGame_ != tape_.gameNumber()) next_.reset();
+  // What was made ready is the last game's, to be given the end of its tape if it has not been
+  // yet; of no use for a kept file.
+  if (keepable) {
+    prepareLastGame();
+  } else {
+    next_.reset();
+  }
   watched_ = std::move(tape);
   keepable_ = keepable;
   paused_ = false;
@@ -149,28 +154,52 @@ void ReplayControl::sceneUnloaded() {
 
 // One slice a frame, so no frame of the player's runs long; the engine itself is built in one.
 void ReplayControl::prepareNext() {
-  if (!watching()) {
-    if (!tape_.whole()) {
-      next_.reset();
+  if (watching()) {
+    if (!next_) {
+      next_ = std::make_unique<ReplayRun>(*watched_, drawing_, addLayers_);
       return;
     }
-    if (!next_ || nextGame_ != tape_.gameNumber()) {
-      next_.reset();
-      auto read = ParseRecording(tape_.image());
-      if (!std::holds_alternative<Recording>(read)) return;  // the Replay button says why
-      next_ = std::make_unique<ReplayRun>(std::move(std::get<Recording>(read)), drawing_, addLayers_);
-      nextGame_ = tape_.gameNumber();
-      return;
-    }
-  } else if (!next_) {
-    next_ = std::make_unique<ReplayRun>(*watched_, drawing_, addLayers_);
+  } else if (!prepareLastGame()) {
     return;
   }
   next_->runToWithin(nextGoal(), kSliceSeconds);
 }
 
+// Begun as the game is lost, two seconds before its panel opens, from the frames taped by then;
+// given the rest once the tape is whole.
+bool ReplayControl::prepareLastGame() {
+  const bool whole = tape_.whole();
+  if (!whole && !(tape_.taping() && GamePlay::GameEnd)) {
+    next_.reset();
+    return false;
+  }
+  if (next_ && nextGame_ == tape_.gameNumber()) {
+    if (whole && !nextWhole_) {
+      auto read = ParseRecording(tape_.image());
+      if (!std::holds_alternative<Recording>(read)) {
+        next_.reset();  // the Replay button says why
+        return false;
+      }
+      next_->extend(std::move(std::get<Recording>(read)));
+      nextWhole_ = true;
+    }
+    return true;
+  }
+  next_.reset();
+  auto read = ParseRecording(whole ? tape_.image() : tape_.imageSoFar());
+  if (!std::holds_alternative<Recording>(read)) return false;
+  next_ = std::make_unique<ReplayRun>(std::move(std::get<Recording>(read)), drawing_, addLayers_);
+  nextGame_ = tape_.gameNumber();
+  nextWhole_ = whole;
+  nextSoFar_ = engine::Engine::current().time().frameTime;
+  return false;  // building it was this frame's work
+}
+
+// Short of the goal by more than the longest frame, so a press still plays the last frames to
+// exactly where a replay built then would stop; a lost game's frames are taped up to its loss.
 double ReplayControl::nextGoal() const {
-  const double at = watching() ? run_->clock() - kBackSeconds : tape_.endClock() - kInstantSeconds;
+  const double at =
+      run_ ? run_->clock() - kBackSeconds : (nextWhole_ ? tape_.endClock() : nextSoFar_) - kInstantSeconds;
   return at - kNextShortOf;
 }
 

@@ -75,6 +75,8 @@ class ReplayControl : public ReplayDesk {
   void rebuild(double from);
   /// A slice more of the work that makes the next press quick (see next_).
   void prepareNext();
+  /// Keeps next_ the last game's; false when it has nothing to play on this frame.
+  bool prepareLastGame();
   /// The game time `next_` is being brought to.
   double nextGoal() const;
   void keys();
@@ -92,11 +94,13 @@ class ReplayControl : public ReplayDesk {
   std::optional<Recording> watched_;  // kept for going back
   std::unique_ptr<ReplayRun> run_;
   // The engine the next replay starts from, played forward undrawn a slice each frame, short of
-  // where it will be wanted: before watching, the last game's (its instant replay's start); while
-  // watching, the one shown kept behind it by more than kBackSeconds. A press then finds it
-  // almost there instead of playing the game again from its start.
+  // where it will be wanted: before watching, the last game's (its instant replay's start), from
+  // the moment the game is lost; while watching, the one shown kept behind it by more than
+  // kBackSeconds. A press then finds it almost there instead of playing the game from its start.
   std::unique_ptr<ReplayRun> next_;
   uint32_t nextGame_ = 0;           // the game on tape next_ was made for, before watching
+  bool nextWhole_ = false;          // and whether from its whole tape, or the frames taped by its loss
+  double nextSoFar_ = 0.0;          // the game time of that loss
   ReplayCamera* camera_ = nullptr;  // in the replay's world
   content::ReplayBar bar_;
   bool keepable_ = false;  // the instant replay of the last game, which the bar can keep

@@ -126,6 +126,8 @@ bool ReplayRun::runToWithin(double clock, double seconds) {
   return finished() || engine_->time().frameTime >= clock;
 }
 
+void ReplayRun::extend(Recording later) { player_->extend(std::move(later)); }
+
 void ReplayRun::redraw() {
   Inside inside(*this);
   engine_->redraw();

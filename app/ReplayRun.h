@@ -51,6 +51,8 @@ class ReplayRun {
   /// As runTo, but gives up the thread once `seconds` of wall time are spent (after one frame at
   /// least), so that it can be done a slice at a time; true once there.
   bool runToWithin(double clock, double seconds);
+  /// Takes the rest of the game from a later tape of it (see TapePlayer::extend).
+  void extend(Recording later);
   /// Draws the replay as it is (a paused replay).
   void redraw();
   /// Plays `frames` frames of the tape, drawing only the last; with none to play, draws it as it is.

@@ -131,6 +131,11 @@ void TapePlayer::injectNext() {
   for (const std::string& answer : current_->answers) engine::OutsideAnswers::get().replay(answer);
 }
 
+void TapePlayer::extend(Recording later) {
+  recording_ = std::move(later);
+  current_ = nullptr;
+}
+
 void TapePlayer::frame(float) {
   if (!current_ || !current_->sticks) return;
   const StickValues& s = *current_->sticks;

@@ -74,6 +74,9 @@ class TapePlayer : public engine::System {
   void injectNext();
   /// Writes the recorded stick values where the built-in driver wrote them.
   void frame(float dt) override;
+  /// Takes the rest of the game's frames, from a later tape of the same game whose first frames
+  /// are the ones on this one; between frames.
+  void extend(Recording later);
 
  private:
   Recording recording_;

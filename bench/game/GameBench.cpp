@@ -148,27 +148,19 @@ BENCHMARK(BM_SteadyPlayAllocations)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
-// A five-minute game played to its game-over panel, its tape whole; false (the benchmark skipped)
-// when it was not.
-bool PlayFiveMinuteGame(benchmark::State& state, bench::GameRun& game) {
+// The instant replay of a five-minute game: its tape played again undrawn, in an engine of its
+// own, from the play scene's start to 15 s before the wreck, all at once (the replay's engine and
+// scene are built inside the measured time). This is the whole work; the replay desk spreads it
+// over the frames from the game's loss to the press (BM_InstantReplayPress).
+void BM_InstantReplayReach(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  bench::GameRun game({.mode = mode, .wreckAt = 5.0 * 60.0});
   const app::GameTape& tape = game.recorder().game();
   for (int frame = 0; !tape.whole() && frame < 60 * 60 * 7; ++frame) game.play(1.0 / 60.0);
   if (!tape.whole()) {
     state.SkipWithError("the game was not taped to its end");
-    return false;
+    return;
   }
-  return true;
-}
-
-// The instant replay of a five-minute game: its tape played again undrawn, in an engine of its
-// own, from the play scene's start to 15 s before the wreck, all at once (the replay's engine and
-// scene are built inside the measured time). This is the whole work; the replay desk spreads it
-// over the frames of the game-over panel (BM_InstantReplayPress).
-void BM_InstantReplayReach(benchmark::State& state) {
-  const int mode = static_cast<int>(state.range(0));
-  bench::GameRun game({.mode = mode, .wreckAt = 5.0 * 60.0});
-  if (!PlayFiveMinuteGame(state, game)) return;
-  const app::GameTape& tape = game.recorder().game();
   auto read = app::ParseRecording(tape.image());
   if (!std::holds_alternative<app::Recording>(read)) {
     state.SkipWithError("the game's tape cannot be read");
@@ -197,41 +189,51 @@ BENCHMARK(BM_InstantReplayReach)
     ->Iterations(3);
 
 // What the player waits for at the replay desk of a five-minute game: the Replay button pressed
-// range(1) frames after the game-over panel opened (the desk made the replay ready in those
-// frames), then back 5 s pressed after watching 6 s. The measured time is the Replay press;
-// back_ms is the back press and slice_ms the longest of the panel's frames of preparing.
+// range(1) frames after the game-over panel opened (the desk began making the replay ready as the
+// game was lost, two seconds before), then back 5 s pressed after watching 6 s. The measured time
+// is the Replay press; back_ms is the back press, longest_frame_ms the longest of the game's frames
+// from its loss to the press.
 void BM_InstantReplayPress(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const int panelFrames = static_cast<int>(state.range(1));
-  bench::GameRun game({.mode = mode, .wreckAt = 5.0 * 60.0});
-  if (!PlayFiveMinuteGame(state, game)) return;
-  engine::Engine::Scope scope(game.engine());
   double backMs = 0.0;
-  double sliceMs = 0.0;
+  double longestMs = 0.0;
   for (auto _ : state) {
-    app::ReplayControl desk(game.recorder().game(), {}, app::ReplayDrawing::None,
-                            [&game](engine::Engine& e) { game.addKeeper(e); });
+    bench::GameRun game({.mode = mode, .wreckAt = 5.0 * 60.0});
+    auto& desk = game.engine().addSystem(
+        std::make_unique<app::ReplayControl>(game.recorder().game(), std::filesystem::path(), app::ReplayDrawing::None,
+                                             [&game](engine::Engine& e) { game.addKeeper(e); }));
+    const app::GameTape& tape = game.recorder().game();
+    for (int frame = 0; !tape.whole() && frame < 60 * 60 * 7; ++frame) {
+      const auto start = Clock::now();
+      game.play(1.0 / 60.0);
+      if (GamePlay::GameEnd) longestMs = std::max(longestMs, 1000.0 * Seconds(start));
+    }
+    if (!tape.whole()) {
+      state.SkipWithError("the game was not taped to its end");
+      return;
+    }
     for (int i = 0; i < panelFrames; ++i) {
       const auto start = Clock::now();
-      desk.lateFrame(bench::kFrame, 0.0f);
-      sliceMs = std::max(sliceMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      game.play(1.0 / 60.0);
+      longestMs = std::max(longestMs, 1000.0 * Seconds(start));
     }
+    engine::Engine::Scope scope(game.engine());
     auto start = Clock::now();
     desk.replayLastGame();
     state.SetIterationTime(Seconds(start));
-    for (int i = 0; i < 6 * 60; ++i) desk.lateFrame(bench::kFrame, 0.0f);
+    game.play(6.0);
     start = Clock::now();
     desk.back();
-    backMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    desk.close();
+    backMs += 1000.0 * Seconds(start);
   }
   state.counters["back_ms"] = backMs / static_cast<double>(state.iterations());
-  state.counters["slice_ms"] = sliceMs;
+  state.counters["longest_frame_ms"] = longestMs;
 }
 BENCHMARK(BM_InstantReplayPress)
-    ->Args({bench::kSearchAndDestroy, 60})
+    ->Args({bench::kSearchAndDestroy, 0})
+    ->Args({bench::kSurvival, 0})
     ->Args({bench::kSurvival, 60})
-    ->Args({bench::kSurvival, 120})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -187,7 +187,10 @@ TEST(InstantReplay, TheLastSecondsOfAWreckPlayAsTheyWereLiveAndLeaveNothingBehin
   EXPECT_FALSE(before.labels.empty());
   EXPECT_TRUE(before.tables.count("leaderboard")) << "the game entered the leaderboard";
   EXPECT_TRUE(before.tables.count("achievements")) << "the game unlocked or counted achievements";
-  EXPECT_TRUE(live.menu()->ReplayButton->activeSelf()) << "the panel offers the replay as it opens";
+  {
+    engine::Engine::Scope scope(live.engine());
+    EXPECT_TRUE(live.menu()->ReplayButton->activeSelf()) << "the panel offers the replay as it opens";
+  }
   // Watched twice: pressed as the panel opens, when the whole game is played again at the press,
   // and after the panel was up a while, when the desk had made the replay ready meanwhile.
   for (int panelFrames : {0, 90}) {
@@ -205,6 +208,8 @@ TEST(InstantReplay, TheLastSecondsOfAWreckPlayAsTheyWereLiveAndLeaveNothingBehin
     EXPECT_GE(run.clock(), from);
     EXPECT_LT(run.clock(), from + 0.05);
     ASSERT_GT(run.played(), 0u);
+    // To the game's end: the frame whose end opened the panel is the one the tape leaves out.
+    EXPECT_EQ(run.frameCount() + 1, seen.size());
     for (size_t i = run.played() - 1; !run.finished(); ++i) {
       ASSERT_LT(i, seen.size());
       ASSERT_EQ(PlayerAt(run.engine()), seen[i]) << "frame " << i << " of " << seen.size();
