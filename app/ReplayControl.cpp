@@ -43,7 +43,11 @@ std::string ClockText(double seconds) {
 
 ReplayControl::ReplayControl(const GameTape& tape, const std::filesystem::path& dataDir, ReplayDrawing drawing,
                              std::function<void(engine::Engine&)> addLayers)
-    : tape_(tape), folder_(dataDir), drawing_(drawing), addLayers_(std::move(addLayers)) {}
+    : tape_(tape),
+      folder_(dataDir),
+      drawing_(drawing),
+      addLayers_(std::move(addLayers)),
+      preparing_(drawing == ReplayDrawing::Window) {}
 
 ReplayControl::~ReplayControl() = default;
 
@@ -152,8 +156,14 @@ void ReplayControl::sceneUnloaded() {
   next_.reset();
 }
 
+void ReplayControl::setPreparing(bool on) {
+  preparing_ = on;
+  if (!on) next_.reset();
+}
+
 // One slice a frame, so no frame of the player's runs long; the engine itself is built in one.
 void ReplayControl::prepareNext() {
+  if (!preparing_) return;
   if (watching()) {
     if (!next_) {
       next_ = std::make_unique<ReplayRun>(*watched_, drawing_, addLayers_);

@@ -44,6 +44,10 @@ class ReplayControl : public ReplayDesk {
   bool playSaved(const std::string& name) override;
   bool deleteSaved(const std::string& name) override { return folder_.remove(name); }
   bool watching() const override { return run_ != nullptr; }
+  /// Whether the desk makes the next replay ready in the background (see next_). On by default in
+  /// a window, whose frames are paced and have the time; off headless, where the frames run flat
+  /// out and nobody waits at the buttons, so the work would only slow the run.
+  void setPreparing(bool on);
 
   // The bar's buttons, also for keys and tests.
   void playPause();
@@ -87,6 +91,7 @@ class ReplayControl : public ReplayDesk {
   ReplayFolder folder_;
   ReplayDrawing drawing_;
   std::function<void(engine::Engine&)> addLayers_;
+  bool preparing_;
   // Keeping the last game: which game it was about and how it went.
   uint32_t savedGame_ = 0;
   SaveState save_ = SaveState::Unsaved;

@@ -203,6 +203,7 @@ void BM_InstantReplayPress(benchmark::State& state) {
     auto& desk = game.engine().addSystem(
         std::make_unique<app::ReplayControl>(game.recorder().game(), std::filesystem::path(), app::ReplayDrawing::None,
                                              [&game](engine::Engine& e) { game.addKeeper(e); }));
+    desk.setPreparing(true);  // as in a window
     const app::GameTape& tape = game.recorder().game();
     for (int frame = 0; !tape.whole() && frame < 60 * 60 * 7; ++frame) {
       const auto start = Clock::now();

@@ -181,6 +181,7 @@ void PressKey(LiveGame& live, engine::Key key) {
 TEST(InstantReplay, TheLastSecondsOfAWreckPlayAsTheyWereLiveAndLeaveNothingBehind) {
   test::TempDir dir;
   LiveGame live(BotGame(5), dir.path());
+  live.replays().setPreparing(true);  // as in a window
   std::vector<engine::Vec3> seen;
   ASSERT_TRUE(live.playToGameOver(&seen));
   const GameOverState before = Snapshot(live);
