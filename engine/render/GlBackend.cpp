@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -40,6 +41,19 @@ Vec4 InArea(Vec4 rect, Vec4 area) {
   const float sx = area.z / static_cast<float>(Screen::width());
   const float sy = area.w / static_cast<float>(Screen::height());
   return {area.x + rect.x * sx, area.y + rect.y * sy, rect.z * sx, rect.w * sy};
+}
+
+// The square of window pixels round one opening, within the camera's rectangle; empty when off it.
+Vec4 OpeningSquare(Vec4 opening, Vec4 viewport) {
+  const float left = std::max(std::floor(opening.x - opening.z), viewport.x);
+  const float bottom = std::max(std::floor(opening.y - opening.z), viewport.y);
+  const float right = std::min(std::ceil(opening.x + opening.z), viewport.x + viewport.z);
+  const float top = std::min(std::ceil(opening.y + opening.z), viewport.y + viewport.w);
+  return {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
+}
+
+void Scissor(Vec4 r) {
+  glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.z), static_cast<GLsizei>(r.w));
 }
 
 GLuint Compile(GLenum kind, const char* defines, const char* body) {
@@ -172,11 +186,11 @@ struct Offscreen {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
   }
   void destroy() {
     glDeleteFramebuffers(1, &fbo);
@@ -197,7 +211,10 @@ class GlBackend : public RenderSystem::Backend {
  private:
   void upload(Mesh& mesh);
   void drawBatch(const Batch& b, const DrawRange& range, const Program* program, PassStats& figures);
-  void drawCameraBatches(const FrameLists& frame, int camera, int reveals);
+  void drawCameraBatches(const FrameLists& frame, int camera, const CameraView& view);
+  void drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges, const CameraView& view);
+  void markOpenings(const CameraView& view);
+  Vec4 openingAt(const CameraView& view, int r) const;
   void setCameraUniforms(const Program& program, const FrameLists& frame, const Mat4& viewProjection,
                          const CameraView& view);
   void shadowPass(const FrameLists& frame);
@@ -211,7 +228,9 @@ class GlBackend : public RenderSystem::Backend {
   GLuint instanceBuffer_ = 0;
   ShadowMap still_, moving_;
   Offscreen offscreen_;
-  Vec4 target_{};  // where this frame's camera pictures go in the framebuffer drawn into
+  Vec4 target_{};         // where this frame's camera pictures go in the framebuffer drawn into
+  Vec4 viewport_{};       // this camera's rectangle of it
+  bool stencil_ = false;  // whether the window's framebuffer has a stencil to mark the openings in
   GLuint spriteVao_ = 0, spriteBuffer_ = 0;
   SpriteList sprites_;
   RenderStats stats_;
@@ -235,6 +254,10 @@ GlBackend::GlBackend() {
   VertexAttrib(2, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, uv));
   VertexAttrib(3, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
   glBindVertexArray(0);
+  GLint stencilBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                        &stencilBits);
+  stencil_ = stencilBits > 0;
   if (gLiveBackends++ == 0) gContext = ++gContextsMade;
 }
 
@@ -303,20 +326,61 @@ void GlBackend::drawBatch(const Batch& b, const DrawRange& range, const Program*
 }
 
 // The cut-away batches first: they are the city's tall parts, and the ground and cars they hide
-// then fail the depth test before they are shaded. Only they, and only while something is
-// revealed, take the program that can open them.
-void GlBackend::drawCameraBatches(const FrameLists& frame, int camera, int reveals) {
+// then fail the depth test before they are shaded. Only they, and only inside the squares round
+// what is revealed, take the program that can open them: a program that can discard leaves the
+// depth test until after it has run, which on a software renderer shades every hidden pixel too.
+void GlBackend::drawCameraBatches(const FrameLists& frame, int camera, const CameraView& view) {
   const std::vector<Batch>& batches = *frame.batches;
   const DrawRange* ranges = frame.ranges->data() + static_cast<size_t>(kFirstCameraPass + camera) * batches.size();
-  const Program& opening = reveals > 0 ? cutAway_ : mesh_;
-  glUseProgram(opening.id);
+  const bool openings = view.revealCount > 0;
+  const bool marked = openings && stencil_;
+  if (marked) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  }
+  const Program& closed = openings && !marked ? cutAway_ : mesh_;
+  glUseProgram(closed.id);
   for (size_t i = 0; i < batches.size(); ++i) {
-    if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &opening, stats_.cameraPasses);
+    if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &closed, stats_.cameraPasses);
+  }
+  if (marked) {
+    glDisable(GL_STENCIL_TEST);
+    drawOpenings(batches, ranges, view);
   }
   glUseProgram(mesh_.id);
   for (size_t i = 0; i < batches.size(); ++i) {
     if (!batches[i].cutsAway) drawBatch(batches[i], ranges[i], &mesh_, stats_.cameraPasses);
   }
+}
+
+// The squares round the openings, each drawn on its own: where two overlap, the second draw finds
+// the same surfaces already there and leaves them.
+void GlBackend::drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges, const CameraView& view) {
+  glUseProgram(cutAway_.id);
+  for (int r = 0; r < view.revealCount; ++r) {
+    const Vec4 square = OpeningSquare(openingAt(view, r), viewport_);
+    if (square.z <= 0.0f || square.w <= 0.0f) continue;
+    Scissor(square);
+    for (size_t i = 0; i < batches.size(); ++i) {
+      if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &cutAway_, stats_.cameraPasses);
+    }
+  }
+  Scissor(viewport_);
+}
+
+// Marks the squares round the openings in the stencil, so the surfaces outside them are drawn
+// by the program that cannot open.
+void GlBackend::markOpenings(const CameraView& view) {
+  glClearStencil(1);
+  for (int r = 0; r < view.revealCount; ++r) {
+    const Vec4 square = OpeningSquare(openingAt(view, r), viewport_);
+    if (square.z <= 0.0f || square.w <= 0.0f) continue;
+    Scissor(square);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+  glClearStencil(0);
+  Scissor(viewport_);
 }
 
 void GlBackend::drawShadowMap(const FrameLists& frame, const ShadowMap& map, int pass,
@@ -361,12 +425,17 @@ void GlBackend::setCameraUniforms(const Program& program, const FrameLists& fram
   if (&program != &cutAway_) return;
   Vec4 reveals[kMaxReveals];
   for (int i = 0; i < view.revealCount; ++i) {
-    const Reveal& r = view.reveals[static_cast<size_t>(i)];
-    const Vec4 opening = InArea({r.centre.x, r.centre.y, r.radius, r.radius}, target_);
-    reveals[i] = {opening.x, opening.y, opening.z, r.depth};
+    const Vec4 opening = openingAt(view, i);
+    reveals[i] = {opening.x, opening.y, opening.z, view.reveals[static_cast<size_t>(i)].depth};
   }
   glUniform1i(program.at("uRevealCount"), view.revealCount);
   glUniform4fv(program.at("uReveals"), view.revealCount, &reveals[0][0]);
+}
+
+// An opening's circle in the framebuffer's pixels: centre and radius (x, y, z).
+Vec4 GlBackend::openingAt(const CameraView& view, int r) const {
+  const Reveal& reveal = view.reveals[static_cast<size_t>(r)];
+  return InArea({reveal.centre.x, reveal.centre.y, reveal.radius, reveal.radius}, target_);
 }
 
 void GlBackend::cameraPass(const FrameLists& frame, int camera, Vec4 target) {
@@ -380,11 +449,15 @@ void GlBackend::cameraPass(const FrameLists& frame, int camera, Vec4 target) {
   if (w <= 0 || h <= 0) return;
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x, y, w, h);
+  viewport_ = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+  Scissor(viewport_);
   Vec4 bg = view.camera->backgroundColor();
   glClearColor(bg.r, bg.g, bg.b, bg.a);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT | (view.camera->clearsColor() ? GL_COLOR_BUFFER_BIT : 0u));
+  const bool marks = view.revealCount > 0 && stencil_;
+  glClear(GL_DEPTH_BUFFER_BIT | (marks ? GL_STENCIL_BUFFER_BIT : 0u) |
+          (view.camera->clearsColor() ? GL_COLOR_BUFFER_BIT : 0u));
+  if (marks) markOpenings(view);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -396,7 +469,7 @@ void GlBackend::cameraPass(const FrameLists& frame, int camera, Vec4 target) {
   glBindTexture(GL_TEXTURE_2D, still_.texture);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, moving_.texture);
-  drawCameraBatches(frame, camera, view.revealCount);
+  drawCameraBatches(frame, camera, view);
 
   sprites_.clear();
   sprites_.gatherWorld(*frame.system, view);
