@@ -58,6 +58,8 @@ void GraphicsQuality::unscaledFrame(float realDelta) {
 
 void GraphicsQuality::lateFrame(float, float) {
   if (engine::RenderSystem* renderer = engine::CurrentRenderSystem()) {
-    renderer->setResolutionScale(Chosen() == kLow || steppedDown_ ? kLowScale : 1.0f);
+    const bool low = Chosen() == kLow || steppedDown_;
+    renderer->setResolutionScale(low ? kLowScale : 1.0f);
+    renderer->setSoftShadows(!low);
   }
 }

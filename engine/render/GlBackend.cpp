@@ -224,7 +224,14 @@ class GlBackend : public RenderSystem::Backend {
   void cameraPass(const FrameLists& frame, int camera, Vec4 target);
   void drawSprites(const Mat4& viewProjection);
 
-  Program mesh_, cutAway_, depth_, sprite_;
+  // The camera pass's programs, a pair for each edge of shadow; programs_ is this frame's.
+  struct CameraPrograms {
+    Program mesh, cutAway;
+    void build(const char* defines);
+  };
+  CameraPrograms soft_, sharp_;
+  const CameraPrograms* programs_ = &soft_;
+  Program depth_, sprite_;
   GLuint instanceBuffer_ = 0;
   ShadowMap still_, moving_;
   Offscreen offscreen_;
@@ -236,9 +243,14 @@ class GlBackend : public RenderSystem::Backend {
   RenderStats stats_;
 };
 
+void GlBackend::CameraPrograms::build(const char* defines) {
+  mesh.build(detail::kMeshVertex, detail::kMeshFragment, defines);
+  const std::string opening = std::string("#define CUT_AWAY\n") + defines;
+  cutAway.build(detail::kMeshVertex, detail::kMeshFragment, opening.c_str());
+}
+
 GlBackend::GlBackend() {
-  mesh_.build(detail::kMeshVertex, detail::kMeshFragment);
-  cutAway_.build(detail::kMeshVertex, detail::kMeshFragment, "#define CUT_AWAY\n");
+  soft_.build("");
   depth_.build(detail::kDepthVertex, detail::kDepthFragment);
   sprite_.build(detail::kSpriteVertex, detail::kSpriteFragment);
   glGenBuffers(1, &instanceBuffer_);
@@ -262,8 +274,11 @@ GlBackend::GlBackend() {
 }
 
 GlBackend::~GlBackend() {
-  glDeleteProgram(mesh_.id);
-  glDeleteProgram(cutAway_.id);
+  for (const CameraPrograms* p : {&soft_, &sharp_}) {
+    if (!p->mesh.id) continue;
+    glDeleteProgram(p->mesh.id);
+    glDeleteProgram(p->cutAway.id);
+  }
   glDeleteProgram(depth_.id);
   glDeleteProgram(sprite_.id);
   glDeleteBuffers(1, &instanceBuffer_);
@@ -339,7 +354,9 @@ void GlBackend::drawCameraBatches(const FrameLists& frame, int camera, const Cam
     glStencilFunc(GL_EQUAL, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   }
-  const Program& closed = openings && !marked ? cutAway_ : mesh_;
+  const Program& mesh = programs_->mesh;
+  const Program& cutAway = programs_->cutAway;
+  const Program& closed = openings && !marked ? cutAway : mesh;
   glUseProgram(closed.id);
   for (size_t i = 0; i < batches.size(); ++i) {
     if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &closed, stats_.cameraPasses);
@@ -348,22 +365,23 @@ void GlBackend::drawCameraBatches(const FrameLists& frame, int camera, const Cam
     glDisable(GL_STENCIL_TEST);
     drawOpenings(batches, ranges, view);
   }
-  glUseProgram(mesh_.id);
+  glUseProgram(mesh.id);
   for (size_t i = 0; i < batches.size(); ++i) {
-    if (!batches[i].cutsAway) drawBatch(batches[i], ranges[i], &mesh_, stats_.cameraPasses);
+    if (!batches[i].cutsAway) drawBatch(batches[i], ranges[i], &mesh, stats_.cameraPasses);
   }
 }
 
 // The squares round the openings, each drawn on its own: where two overlap, the second draw finds
 // the same surfaces already there and leaves them.
 void GlBackend::drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges, const CameraView& view) {
-  glUseProgram(cutAway_.id);
+  const Program& cutAway = programs_->cutAway;
+  glUseProgram(cutAway.id);
   for (int r = 0; r < view.revealCount; ++r) {
     const Vec4 square = OpeningSquare(openingAt(view, r), viewport_);
     if (square.z <= 0.0f || square.w <= 0.0f) continue;
     Scissor(square);
     for (size_t i = 0; i < batches.size(); ++i) {
-      if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &cutAway_, stats_.cameraPasses);
+      if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &cutAway, stats_.cameraPasses);
     }
   }
   Scissor(viewport_);
@@ -422,7 +440,7 @@ void GlBackend::setCameraUniforms(const Program& program, const FrameLists& fram
   glUniform1i(program.at("uTexture"), 0);
   glUniform1i(program.at("uStillMap"), 1);
   glUniform1i(program.at("uMovingMap"), 2);
-  if (&program != &cutAway_) return;
+  if (&program != &programs_->cutAway) return;
   Vec4 reveals[kMaxReveals];
   for (int i = 0; i < view.revealCount; ++i) {
     const Vec4 opening = openingAt(view, i);
@@ -463,8 +481,8 @@ void GlBackend::cameraPass(const FrameLists& frame, int camera, Vec4 target) {
   glDisable(GL_BLEND);
 
   Mat4 viewProjection = view.projection * view.view;
-  setCameraUniforms(mesh_, frame, viewProjection, view);
-  if (view.revealCount > 0) setCameraUniforms(cutAway_, frame, viewProjection, view);
+  setCameraUniforms(programs_->mesh, frame, viewProjection, view);
+  if (view.revealCount > 0) setCameraUniforms(programs_->cutAway, frame, viewProjection, view);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, still_.texture);
   glActiveTexture(GL_TEXTURE2);
@@ -515,6 +533,9 @@ void GlBackend::drawWorld(const FrameLists& frame, Vec4 area) {
   const auto& inst = *frame.instances;
   StreamTo(GL_ARRAY_BUFFER, inst.data(), inst.size() * sizeof(InstanceData));
   if (frame.light.shadows) shadowPass(frame);
+  // The sharp pair is built when first wanted: most machines never draw with it.
+  if (!frame.softShadows && !sharp_.mesh.id) sharp_.build("#define SHARP\n");
+  programs_ = frame.softShadows ? &soft_ : &sharp_;
   const bool scaled = frame.resolutionScale < 1.0f;
   const float scale = scaled ? frame.resolutionScale : 1.0f;
   const int pictureWidth = std::max(1, static_cast<int>(area.z * scale));

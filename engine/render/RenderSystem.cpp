@@ -469,6 +469,7 @@ void RenderSystem::lateFrame(float, float alpha) {
   lists.submitted = s.submitted;
   lists.ambient = ambient_;
   lists.resolutionScale = resolutionScale_;
+  lists.softShadows = softShadows_;
   lists.cameras = &s.views;
   stats_ = backend_->draw(lists);
   drewFrame_ = true;

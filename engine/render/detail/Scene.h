@@ -157,6 +157,7 @@ struct FrameLists {
   LightView light;
   Vec3 ambient{0.0f};
   float resolutionScale = 1.0f;  // of the cameras' pictures, against the window
+  bool softShadows = true;
   RenderSystem* system = nullptr;
   /// Only the overlay, over what the window already shows.
   bool interfaceOnly = false;

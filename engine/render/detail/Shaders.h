@@ -68,9 +68,14 @@ bool cutAway() {
   return open * 16.0 > kDither[cell.y * 4 + cell.x] + 0.5;
 }
 #endif
+// Each lookup compares four texels and blends them; the SHARP variant takes one lookup, the
+// others four round it for a softer edge.
 float lightVisible(sampler2DShadow map, vec4 light, float texel) {
   vec3 p = light.xyz / light.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+#ifdef SHARP
+  return texture(map, vec3(p.xy, p.z - 0.002));
+#else
   float sum = 0.0;
   for (int x = -1; x <= 1; x += 2) {
     for (int y = -1; y <= 1; y += 2) {
@@ -78,6 +83,7 @@ float lightVisible(sampler2DShadow map, vec4 light, float texel) {
     }
   }
   return sum * 0.25;
+#endif
 }
 void main() {
 #ifdef CUT_AWAY
