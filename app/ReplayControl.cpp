@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "Script/Camera/ReplayCamera.h"
 #include "Script/Manager/GamePlay.h"
+#include "Script/Manager/TimeText.h"
 #include "app/GameTape.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,13 +31,6 @@ constexpr double kSpeeds[3] = {0.5, 1.0, 2.0};
 constexpr int kMostFramesAtOnce = 8;
 // How far short of its goal the engine made ready stops (see nextGoal).
 constexpr double kNextShortOf = 0.5;
-
-std::string ClockText(double seconds) {
-  const int whole = std::max(0, static_cast<int>(seconds));
-  char text[16];
-  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
-  return text;
-}
 
 }  // namespace
 
@@ -313,7 +306,7 @@ void ReplayControl::showState() {
   if (bar_.savedLook) bar_.savedLook->setActive(save == SaveState::Saved);
   if (bar_.saveFailedLook) bar_.saveFailedLook->setActive(save == SaveState::Failed);
   if (!run_) return;
-  if (bar_.clock) bar_.clock->setText(ClockText(run_->sinceStart()));
+  if (bar_.clock) bar_.clock->setText(MinutesSeconds(std::max(0.0f, static_cast<float>(run_->sinceStart()))));
   if (bar_.progress && run_->frameCount() > 0) {
     bar_.progress->fillAmount = static_cast<float>(run_->played()) / static_cast<float>(run_->frameCount());
   }

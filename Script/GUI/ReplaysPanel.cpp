@@ -1,10 +1,10 @@
 #include "Script/GUI/ReplaysPanel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 #include "Script/Language/TextReader.h"
+#include "Script/Manager/TimeText.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
@@ -16,13 +16,6 @@ std::string Date(int64_t when) {
   std::tm local{};
   char text[32] = "";
   if (localtime_r(&t, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-  return text;
-}
-
-std::string Clock(float seconds) {
-  const int whole = std::max(0, static_cast<int>(seconds));
-  char text[16];
-  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
   return text;
 }
 
@@ -102,7 +95,8 @@ void ReplaysPanel::Fill() {
 
 std::string ReplaysPanel::About(const SavedReplay& replay) const {
   std::string text =
-      Date(replay.startedAt) + "   " + (replay.gameType == 1 ? Clock(replay.time) : std::to_string(replay.score));
+      Date(replay.startedAt) + "   " +
+      (replay.gameType == 1 ? MinutesSeconds(std::max(0.0f, replay.time)) : std::to_string(replay.score));
   if (replay.car >= 0 && replay.car < static_cast<int>(CarNames.size())) {
     text += "   " + CarNames[static_cast<size_t>(replay.car)];
   }

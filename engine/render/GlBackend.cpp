@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -212,7 +213,7 @@ class GlBackend : public RenderSystem::Backend {
   void upload(Mesh& mesh);
   void drawBatch(const Batch& b, const DrawRange& range, const Program* program, PassStats& figures);
   void drawCameraBatches(const FrameLists& frame, int camera, const CameraView& view);
-  void drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges, const CameraView& view);
+  void drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges);
   void markOpenings(const CameraView& view);
   Vec4 openingAt(const CameraView& view, int r) const;
   void setCameraUniforms(const Program& program, const FrameLists& frame, const Mat4& viewProjection,
@@ -235,8 +236,10 @@ class GlBackend : public RenderSystem::Backend {
   GLuint instanceBuffer_ = 0;
   ShadowMap still_, moving_;
   Offscreen offscreen_;
-  Vec4 target_{};         // where this frame's camera pictures go in the framebuffer drawn into
-  Vec4 viewport_{};       // this camera's rectangle of it
+  Vec4 target_{};                            // where this frame's camera pictures go in the framebuffer drawn into
+  Vec4 viewport_{};                          // this camera's rectangle of it
+  std::array<Vec4, kMaxReveals> squares_{};  // the squares round its openings, marked in the stencil
+  int squareCount_ = 0;
   bool stencil_ = false;  // whether the window's framebuffer has a stencil to mark the openings in
   GLuint spriteVao_ = 0, spriteBuffer_ = 0;
   SpriteList sprites_;
@@ -363,7 +366,7 @@ void GlBackend::drawCameraBatches(const FrameLists& frame, int camera, const Cam
   }
   if (marked) {
     glDisable(GL_STENCIL_TEST);
-    drawOpenings(batches, ranges, view);
+    drawOpenings(batches, ranges);
   }
   glUseProgram(mesh.id);
   for (size_t i = 0; i < batches.size(); ++i) {
@@ -373,13 +376,11 @@ void GlBackend::drawCameraBatches(const FrameLists& frame, int camera, const Cam
 
 // The squares round the openings, each drawn on its own: where two overlap, the second draw finds
 // the same surfaces already there and leaves them.
-void GlBackend::drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges, const CameraView& view) {
+void GlBackend::drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges) {
   const Program& cutAway = programs_->cutAway;
   glUseProgram(cutAway.id);
-  for (int r = 0; r < view.revealCount; ++r) {
-    const Vec4 square = OpeningSquare(openingAt(view, r), viewport_);
-    if (square.z <= 0.0f || square.w <= 0.0f) continue;
-    Scissor(square);
+  for (int q = 0; q < squareCount_; ++q) {
+    Scissor(squares_[static_cast<size_t>(q)]);
     for (size_t i = 0; i < batches.size(); ++i) {
       if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &cutAway, stats_.cameraPasses);
     }
@@ -387,13 +388,15 @@ void GlBackend::drawOpenings(const std::vector<Batch>& batches, const DrawRange*
   Scissor(viewport_);
 }
 
-// Marks the squares round the openings in the stencil, so the surfaces outside them are drawn
-// by the program that cannot open.
+// Finds the squares round the openings and marks them in the stencil, so the surfaces outside
+// them are drawn by the program that cannot open.
 void GlBackend::markOpenings(const CameraView& view) {
+  squareCount_ = 0;
   glClearStencil(1);
   for (int r = 0; r < view.revealCount; ++r) {
     const Vec4 square = OpeningSquare(openingAt(view, r), viewport_);
     if (square.z <= 0.0f || square.w <= 0.0f) continue;
+    squares_[static_cast<size_t>(squareCount_++)] = square;
     Scissor(square);
     glClear(GL_STENCIL_BUFFER_BIT);
   }
