@@ -60,6 +60,5 @@ void GraphicsQuality::lateFrame(float, float) {
   if (engine::RenderSystem* renderer = engine::CurrentRenderSystem()) {
     const bool low = Chosen() == kLow || steppedDown_;
     renderer->setResolutionScale(low ? kLowScale : 1.0f);
-    renderer->setSoftShadows(!low);
   }
 }

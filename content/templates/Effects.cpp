@@ -218,7 +218,9 @@ engine::Template SkidTrailTemplate() {
   return {"Skid Trail", [](GameObject& root) {
             auto& trail = root.addComponent<engine::TrailRenderer>();
             trail.width = 0.32f;
-            trail.color = {0.06f, 0.06f, 0.06f, 0.75f};
+            // Black over part of the road darkens it by the same share in the sun and in the shade,
+            // as rubber on it would; a grey of its own would hardly show on the shaded road.
+            trail.color = {0.0f, 0.0f, 0.0f, 0.55f};
             trail.time = 10.0f;
             trail.minVertexDistance = 0.25f;
           }};

@@ -158,8 +158,11 @@ struct ShadowMap {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map nothing is known to block the light.
+    const float farthest[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &fbo);
@@ -167,11 +170,18 @@ struct ShadowMap {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  void bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, size, size);
+  }
   void destroy() {
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &texture);
   }
 };
+
+// Whether a batch's surfaces take their texture's pixels; most are flat colours on plain white.
+bool Textured(const Batch& b) { return b.texture.get() != Texture::white().get(); }
 
 // The cameras' picture at a lower resolution than the window's, scaled up to it when done.
 struct Offscreen {
@@ -210,28 +220,35 @@ class GlBackend : public RenderSystem::Backend {
   RenderStats draw(const FrameLists& frame) override;
 
  private:
+  // A camera pass's program, with the number of the pass whose uniforms it holds.
+  struct MeshProgram : Program {
+    uint64_t pass = 0;
+  };
+
   void upload(Mesh& mesh);
   void drawBatch(const Batch& b, const DrawRange& range, const Program* program, PassStats& figures);
+  void drawCameraBatch(const Batch& b, const DrawRange& range, bool cutAway);
   void drawCameraBatches(const FrameLists& frame, int camera, const CameraView& view);
   void drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges);
   void markOpenings(const CameraView& view);
   Vec4 openingAt(const CameraView& view, int r) const;
-  void setCameraUniforms(const Program& program, const FrameLists& frame, const Mat4& viewProjection,
-                         const CameraView& view);
+  const MeshProgram& meshProgram(bool textured, bool cutAway);
+  void setCameraUniforms(MeshProgram& program, bool cutAway);
   void shadowPass(const FrameLists& frame);
-  void drawShadowMap(const FrameLists& frame, const ShadowMap& map, int pass, const Mat4& lightViewProjection);
+  void drawCasters(const FrameLists& frame, int pass, const Mat4& lightViewProjection);
   void drawWorld(const FrameLists& frame, Vec4 area);
   void drawOverlay(Vec4 area);
   void cameraPass(const FrameLists& frame, int camera, Vec4 target);
   void drawSprites(const Mat4& viewProjection);
 
-  // The camera pass's programs, a pair for each edge of shadow; programs_ is this frame's.
-  struct CameraPrograms {
-    Program mesh, cutAway;
-    void build(const char* defines);
-  };
-  CameraPrograms soft_, sharp_;
-  const CameraPrograms* programs_ = &soft_;
+  // Built when first wanted, at [textured + 2 * cutAway]: the plain ones serve most surfaces, and
+  // a program that never draws would only take memory.
+  std::array<MeshProgram, 4> meshPrograms_;
+  const Program* current_ = nullptr;   // the mesh program in use in this camera pass
+  uint64_t pass_ = 0;                  // the camera pass's number, counting from the first
+  const FrameLists* frame_ = nullptr;  // what this camera pass draws
+  const CameraView* view_ = nullptr;
+  Mat4 viewProjection_{1.0f};
   Program depth_, sprite_;
   GLuint instanceBuffer_ = 0;
   ShadowMap still_, moving_;
@@ -246,14 +263,7 @@ class GlBackend : public RenderSystem::Backend {
   RenderStats stats_;
 };
 
-void GlBackend::CameraPrograms::build(const char* defines) {
-  mesh.build(detail::kMeshVertex, detail::kMeshFragment, defines);
-  const std::string opening = std::string("#define CUT_AWAY\n") + defines;
-  cutAway.build(detail::kMeshVertex, detail::kMeshFragment, opening.c_str());
-}
-
 GlBackend::GlBackend() {
-  soft_.build("");
   depth_.build(detail::kDepthVertex, detail::kDepthFragment);
   sprite_.build(detail::kSpriteVertex, detail::kSpriteFragment);
   glGenBuffers(1, &instanceBuffer_);
@@ -277,10 +287,8 @@ GlBackend::GlBackend() {
 }
 
 GlBackend::~GlBackend() {
-  for (const CameraPrograms* p : {&soft_, &sharp_}) {
-    if (!p->mesh.id) continue;
-    glDeleteProgram(p->mesh.id);
-    glDeleteProgram(p->cutAway.id);
+  for (const MeshProgram& p : meshPrograms_) {
+    if (p.id) glDeleteProgram(p.id);
   }
   glDeleteProgram(depth_.id);
   glDeleteProgram(sprite_.id);
@@ -333,7 +341,7 @@ void GlBackend::drawBatch(const Batch& b, const DrawRange& range, const Program*
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                         reinterpret_cast<const void*>(base + offsetof(InstanceData, color)));
   if (program) {
-    BindTexture(b.texture.get());
+    if (Textured(b)) BindTexture(b.texture.get());
     glUniform1f(program->at("uUnlit"), b.unlit ? 1.0f : 0.0f);
   }
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices().size()), GL_UNSIGNED_INT, nullptr,
@@ -357,32 +365,30 @@ void GlBackend::drawCameraBatches(const FrameLists& frame, int camera, const Cam
     glStencilFunc(GL_EQUAL, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   }
-  const Program& mesh = programs_->mesh;
-  const Program& cutAway = programs_->cutAway;
-  const Program& closed = openings && !marked ? cutAway : mesh;
-  glUseProgram(closed.id);
   for (size_t i = 0; i < batches.size(); ++i) {
-    if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &closed, stats_.cameraPasses);
+    if (batches[i].cutsAway) drawCameraBatch(batches[i], ranges[i], openings && !marked);
   }
   if (marked) {
     glDisable(GL_STENCIL_TEST);
     drawOpenings(batches, ranges);
   }
-  glUseProgram(mesh.id);
   for (size_t i = 0; i < batches.size(); ++i) {
-    if (!batches[i].cutsAway) drawBatch(batches[i], ranges[i], &mesh, stats_.cameraPasses);
+    if (!batches[i].cutsAway) drawCameraBatch(batches[i], ranges[i], false);
   }
+}
+
+void GlBackend::drawCameraBatch(const Batch& b, const DrawRange& range, bool cutAway) {
+  if (range.count == 0) return;
+  drawBatch(b, range, &meshProgram(Textured(b), cutAway), stats_.cameraPasses);
 }
 
 // The squares round the openings, each drawn on its own: where two overlap, the second draw finds
 // the same surfaces already there and leaves them.
 void GlBackend::drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges) {
-  const Program& cutAway = programs_->cutAway;
-  glUseProgram(cutAway.id);
   for (int q = 0; q < squareCount_; ++q) {
     Scissor(squares_[static_cast<size_t>(q)]);
     for (size_t i = 0; i < batches.size(); ++i) {
-      if (batches[i].cutsAway) drawBatch(batches[i], ranges[i], &cutAway, stats_.cameraPasses);
+      if (batches[i].cutsAway) drawCameraBatch(batches[i], ranges[i], true);
     }
   }
   Scissor(viewport_);
@@ -404,46 +410,72 @@ void GlBackend::markOpenings(const CameraView& view) {
   Scissor(viewport_);
 }
 
-void GlBackend::drawShadowMap(const FrameLists& frame, const ShadowMap& map, int pass,
-                              const Mat4& lightViewProjection) {
-  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
-  glViewport(0, 0, map.size, map.size);
-  glClear(GL_DEPTH_BUFFER_BIT);
+void GlBackend::drawCasters(const FrameLists& frame, int pass, const Mat4& lightViewProjection) {
   SetMatrix(depth_.at("uLightViewProjection"), lightViewProjection);
   const std::vector<Batch>& batches = *frame.batches;
   const DrawRange* ranges = frame.ranges->data() + static_cast<size_t>(pass) * batches.size();
   for (size_t i = 0; i < batches.size(); ++i) drawBatch(batches[i], ranges[i], nullptr, stats_.shadowPass);
 }
 
+// The still casters when they must be drawn again, then the moving map: the still map's square
+// round the view copied as it is, with what moves drawn over it.
 void GlBackend::shadowPass(const FrameLists& frame) {
   glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_CULL_FACE);
+  // A face turned from the light is never the nearest to it: the map is the same without them.
+  glEnable(GL_CULL_FACE);
+  // The overlay leaves the depth test off, and without it no depth is written.
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depth_.id);
-  if (frame.light.redrawStill) drawShadowMap(frame, still_, kStillShadowPass, frame.light.stillViewProjection);
-  drawShadowMap(frame, moving_, kMovingShadowPass, frame.light.movingViewProjection);
+  if (frame.light.redrawStill) {
+    still_.bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawCasters(frame, kStillShadowPass, frame.light.stillViewProjection);
+  }
+  const MovingSquare& square = frame.light.moving;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, moving_.fbo);
+  glBlitFramebuffer(square.cornerX, square.cornerY, square.cornerX + moving_.size, square.cornerY + moving_.size, 0, 0,
+                    moving_.size, moving_.size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  moving_.bind();
+  drawCasters(frame, kMovingShadowPass, square.viewProjection);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-// Uniforms live in each program: both of the camera pass's get the frame's.
-void GlBackend::setCameraUniforms(const Program& program, const FrameLists& frame, const Mat4& viewProjection,
-                                  const CameraView& view) {
-  glUseProgram(program.id);
-  SetMatrix(program.at("uViewProjection"), viewProjection);
-  SetMatrix(program.at("uStillViewProjection"), frame.light.stillViewProjection);
-  SetMatrix(program.at("uMovingViewProjection"), frame.light.movingViewProjection);
+// The program for surfaces with or without a texture, closed or able to open, in use and holding
+// this camera pass's uniforms.
+const GlBackend::MeshProgram& GlBackend::meshProgram(bool textured, bool cutAway) {
+  MeshProgram& program = meshPrograms_[static_cast<size_t>(textured) + 2 * static_cast<size_t>(cutAway)];
+  if (!program.id) {
+    const std::string defines =
+        std::string(textured ? "#define TEXTURED\n" : "") + (cutAway ? "#define CUT_AWAY\n" : "");
+    program.build(detail::kMeshVertex, detail::kMeshFragment, defines.c_str());
+  }
+  if (current_ != &program) {
+    glUseProgram(program.id);
+    current_ = &program;
+  }
+  if (program.pass != pass_) setCameraUniforms(program, cutAway);
+  return program;
+}
+
+// Uniforms live in each program: each one the pass uses gets the pass's.
+void GlBackend::setCameraUniforms(MeshProgram& program, bool cutAway) {
+  program.pass = pass_;
+  const FrameLists& frame = *frame_;
+  const CameraView& view = *view_;
+  SetMatrix(program.at("uViewProjection"), viewProjection_);
+  SetMatrix(program.at("uShadowViewProjection"), frame.light.moving.viewProjection);
   glUniform3fv(program.at("uLightDirection"), 1, &frame.light.direction[0]);
   glUniform3fv(program.at("uLightColor"), 1, &frame.light.color[0]);
   glUniform3fv(program.at("uAmbient"), 1, &frame.ambient[0]);
   glUniform1f(program.at("uShadows"), frame.light.shadows ? 1.0f : 0.0f);
-  glUniform1f(program.at("uStillTexel"), 1.0f / static_cast<float>(still_.size));
-  glUniform1f(program.at("uMovingTexel"), 1.0f / static_cast<float>(moving_.size));
   glUniform1i(program.at("uTexture"), 0);
-  glUniform1i(program.at("uStillMap"), 1);
-  glUniform1i(program.at("uMovingMap"), 2);
-  if (&program != &programs_->cutAway) return;
+  glUniform1i(program.at("uShadowMap"), 1);
+  if (!cutAway) return;
   Vec4 reveals[kMaxReveals];
   for (int i = 0; i < view.revealCount; ++i) {
     const Vec4 opening = openingAt(view, i);
@@ -483,12 +515,13 @@ void GlBackend::cameraPass(const FrameLists& frame, int camera, Vec4 target) {
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  Mat4 viewProjection = view.projection * view.view;
-  setCameraUniforms(programs_->mesh, frame, viewProjection, view);
-  if (view.revealCount > 0) setCameraUniforms(programs_->cutAway, frame, viewProjection, view);
+  const Mat4 viewProjection = view.projection * view.view;
+  ++pass_;
+  frame_ = &frame;
+  view_ = &view;
+  viewProjection_ = viewProjection;
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, still_.texture);
-  glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, moving_.texture);
   drawCameraBatches(frame, camera, view);
 
@@ -536,9 +569,6 @@ void GlBackend::drawWorld(const FrameLists& frame, Vec4 area) {
   const auto& inst = *frame.instances;
   StreamTo(GL_ARRAY_BUFFER, inst.data(), inst.size() * sizeof(InstanceData));
   if (frame.light.shadows) shadowPass(frame);
-  // The sharp pair is built when first wanted: most machines never draw with it.
-  if (!frame.softShadows && !sharp_.mesh.id) sharp_.build("#define SHARP\n");
-  programs_ = frame.softShadows ? &soft_ : &sharp_;
   const bool scaled = frame.resolutionScale < 1.0f;
   const float scale = scaled ? frame.resolutionScale : 1.0f;
   const int pictureWidth = std::max(1, static_cast<int>(area.z * scale));

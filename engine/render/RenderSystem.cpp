@@ -361,8 +361,7 @@ LightView LightOf(RenderSystem::Scene& s) {
       s.stillViewProjection = ShadowViewProjection(focus, out.direction, distance);
     }
     out.stillViewProjection = s.stillViewProjection;
-    out.movingViewProjection =
-        ShadowViewProjection(focus, out.direction, distance, distance * kMovingMapShare, kMovingMapSize);
+    out.moving = MovingSquareOf(s.stillViewProjection, focus);
     return out;
   }
   out.color = Vec3{0.0f};
@@ -469,7 +468,6 @@ void RenderSystem::lateFrame(float, float alpha) {
   lists.submitted = s.submitted;
   lists.ambient = ambient_;
   lists.resolutionScale = resolutionScale_;
-  lists.softShadows = softShadows_;
   lists.cameras = &s.views;
   stats_ = backend_->draw(lists);
   drewFrame_ = true;
@@ -481,7 +479,7 @@ void RenderSystem::passVolumes(const LightView& light) {
   s.volumes.clear();
   if (light.shadows) {
     s.volumes.push_back(Frustum::ofShadowCasters(light.stillViewProjection));
-    s.volumes.push_back(Frustum::ofShadowCasters(light.movingViewProjection));
+    s.volumes.push_back(Frustum::ofShadowCasters(light.moving.viewProjection));
   }
   for (const CameraView& v : s.views) s.volumes.push_back(Frustum::ofView(v.projection * v.view));
 }

@@ -68,10 +68,6 @@ class RenderSystem : public System {
   /// before the overlay goes on at full size (1: the window's own pixels). Kept to 0.25 to 1.
   float resolutionScale() const { return resolutionScale_; }
   void setResolutionScale(float scale);
-  /// Soft shadow edges (the default) take four lookups into each shadow map per pixel; without,
-  /// one, whose edge is the map's own texel-wide blend: much cheaper on a software renderer.
-  bool softShadows() const { return softShadows_; }
-  void setSoftShadows(bool on) { softShadows_ = on; }
   /// Where `t` is drawn in this frame: between its last two physics-step poses when only the
   /// physics steps moved it, else where it is.
   Mat4 drawnMatrix(const Transform& t);
@@ -116,7 +112,6 @@ class RenderSystem : public System {
   Vec4 area_{0.0f};
   float alpha_ = 1.0f;
   float resolutionScale_ = 1.0f;
-  bool softShadows_ = true;
 };
 
 /// The render system of the running engine, or nullptr.

@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/detail/Frustum.h"
+#include "engine/render/detail/ShadowCamera.h"
 
 namespace engine {
 
@@ -104,7 +105,7 @@ struct LightView {
   bool shadows = false;
   bool redrawStill = false;  // this frame draws the still map again
   Mat4 stillViewProjection{1.0f};
-  Mat4 movingViewProjection{1.0f};
+  MovingSquare moving;  // the map the camera passes look up
 };
 
 struct RenderSystem::Scene {
@@ -157,7 +158,6 @@ struct FrameLists {
   LightView light;
   Vec3 ambient{0.0f};
   float resolutionScale = 1.0f;  // of the cameras' pictures, against the window
-  bool softShadows = true;
   RenderSystem* system = nullptr;
   /// Only the overlay, over what the window already shows.
   bool interfaceOnly = false;

@@ -12,42 +12,48 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat4 uStillViewProjection;
-uniform mat4 uMovingViewProjection;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vStill;
-out vec4 vMoving;
-void main() {
-  vec4 world = iModel * vec4(aPosition, 1.0);
-  vNormal = mat3(iModel) * aNormal;
-  vUv = aUv;
-  vColor = aColor * iColor;
-  vStill = uStillViewProjection * world;
-  vMoving = uMovingViewProjection * world;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vStill;
-in vec4 vMoving;
-out vec4 fragColor;
-uniform sampler2D uTexture;
-// The still casters' shadows and the moving ones', in maps of the same texel size.
-uniform sampler2DShadow uStillMap;
-uniform sampler2DShadow uMovingMap;
-uniform float uStillTexel;
-uniform float uMovingTexel;
+uniform mat4 uShadowViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
 uniform float uShadows;
+// The light is worked out at the corners: the faces are flat, so each corner's is its face's, and
+// a pixel only adds the sun where the shadow map lets it through.
+out vec4 vShaded;  // the colour in the shade, with its alpha
+out vec3 vSunlit;  // what the sun adds to it
+out vec3 vShadow;  // the point in the shadow map, with the depth to compare; at depth 0 nothing shades it
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vec4 color = aColor * iColor;
+  float diffuse = max(dot(normalize(mat3(iModel) * aNormal), -uLightDirection), 0.0);
+  vShaded = vec4(color.rgb * mix(uAmbient, vec3(1.0), uUnlit), color.a);
+  vSunlit = color.rgb * uLightColor * diffuse * (1.0 - uUnlit);
+  // The light's projection is orthographic: no division by w.
+  vShadow = (uShadowViewProjection * world).xyz * 0.5 + 0.5;
+  vShadow.z = uShadows > 0.5 ? vShadow.z - 0.002 : 0.0;
+#ifdef TEXTURED
+  vUv = aUv;
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec4 vShaded;
+in vec3 vSunlit;
+in vec3 vShadow;
+out vec4 fragColor;
+// One filtered lookup compares four texels and blends them. Outside the map the border lets the
+// light through.
+uniform sampler2DShadow uShadowMap;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 // Cut-away surfaces (the CUT_AWAY variant): per revealed object its circle in window pixels (x, y, radius) and the window
 // depth of its near side; surfaces nearer than that inside the circle are left out, fully at the
 // middle and thinning out to the rim in an ordered dither, so the object shows through its own
@@ -68,40 +74,16 @@ bool cutAway() {
   return open * 16.0 > kDither[cell.y * 4 + cell.x] + 0.5;
 }
 #endif
-// Each lookup compares four texels and blends them; the SHARP variant takes one lookup, the
-// others four round it for a softer edge.
-float lightVisible(sampler2DShadow map, vec4 light, float texel) {
-  vec3 p = light.xyz / light.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-#ifdef SHARP
-  return texture(map, vec3(p.xy, p.z - 0.002));
-#else
-  float sum = 0.0;
-  for (int x = -1; x <= 1; x += 2) {
-    for (int y = -1; y <= 1; y += 2) {
-      sum += texture(map, vec3(p.xy + vec2(float(x), float(y)) * texel * 0.75, p.z - 0.002));
-    }
-  }
-  return sum * 0.25;
-#endif
-}
 void main() {
 #ifdef CUT_AWAY
   // Only this variant may discard: a shader that can leaves the depth test until after it has run,
   // which on a software renderer shades every hidden pixel too.
   if (cutAway()) discard;
 #endif
-  vec4 base = texture(uTexture, vUv) * vColor;
-  if (uUnlit > 0.5) {
-    fragColor = base;
-    return;
-  }
-  float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  float visible = 1.0;
-  if (uShadows > 0.5) {
-    visible = min(lightVisible(uStillMap, vStill, uStillTexel), lightVisible(uMovingMap, vMoving, uMovingTexel));
-  }
-  fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse * visible), base.a);
+  fragColor = vec4(vShaded.rgb + vSunlit * texture(uShadowMap, vShadow), vShaded.a);
+#ifdef TEXTURED
+  fragColor *= texture(uTexture, vUv);
+#endif
 }
 )";
 

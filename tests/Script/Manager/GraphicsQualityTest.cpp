@@ -20,12 +20,7 @@ class Quality : public ::testing::Test {
 
   // Frames of `length` for `seconds` of wall time.
   void frames(float length, float seconds) { world.engine().run(static_cast<int>(seconds / length + 0.5f), length); }
-  // Low draws at the lower resolution with the sharp shadow edge, High at full with the soft.
-  bool low() const {
-    const bool scaled = renderer.resolutionScale() == GraphicsQuality::kLowScale;
-    EXPECT_EQ(renderer.softShadows(), !scaled);
-    return scaled;
-  }
+  bool low() const { return renderer.resolutionScale() == GraphicsQuality::kLowScale; }
 };
 
 TEST_F(Quality, TheStoredChoiceReadsAsHighUnlessItIsLow) {

@@ -281,6 +281,35 @@ ShadowScene BuildShadowScene(engine::World& world) {
   return scene;
 }
 
+// Points on the floor where the sun lays the shadows of a point halfway up the tower and of one
+// halfway up the car's side, against a point of the floor in the open; the car's moves with it.
+TEST_F(Picture, StillAndMovingCastersDarkenTheFloorWhereTheirShadowsFall) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
+  const Vec3 light{0.6f, -1.0f, 0.4f};
+  sun(light);
+  renderer->setAmbientLight(Vec3{0.2f});  // so the lit floor is not white
+  ShadowScene scene = BuildShadowScene(engine->world());
+  const Vec3 along = LookRotation(light) * kForward;
+  auto shadowOf = [&](Vec3 p) { return p + along * (p.y / -along.y); };
+  auto brightness = [&](Texture& pic, Vec3 at) {
+    const Vec3 p = cam.worldToScreenPoint(at);
+    const Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    return (c.r + c.g + c.b) / 3.0f;
+  };
+  const Vec3 open{-2.0f, 0.0f, -6.0f};
+  const Vec3 behindTower = shadowOf({-4.0f, 4.0f, 0.0f});
+  const Vec3 behindCar = shadowOf({5.0f, 0.5f, 0.0f});  // on the car's side, away from the camera
+  Texture& pic = shoot(dir);
+  const float lit = brightness(pic, open);
+  EXPECT_LT(brightness(pic, behindTower), lit * 0.8f) << "the tower's shadow";
+  EXPECT_LT(brightness(pic, behindCar), lit * 0.8f) << "the car's shadow";
+  scene.car->transform().setPosition(Vec3{4.0f, 0.5f, 8.0f});
+  Texture& moved = shoot(dir);
+  EXPECT_NEAR(brightness(moved, behindCar), brightness(moved, open), 0.02f) << "the car's shadow went with it";
+  EXPECT_LT(brightness(moved, behindTower), lit * 0.8f);
+}
+
 TEST_F(Picture, StillShadowsAreDrawnOnceAndLookAsIfDrawnEveryFrame) {
   test::TempDir dir;
   camera(Vec3{0.0f, 20.0f, -20.0f});
