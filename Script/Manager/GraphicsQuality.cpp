@@ -58,7 +58,6 @@ void GraphicsQuality::unscaledFrame(float realDelta) {
 
 void GraphicsQuality::lateFrame(float, float) {
   if (engine::RenderSystem* renderer = engine::CurrentRenderSystem()) {
-    const bool low = Chosen() == kLow || steppedDown_;
-    renderer->setResolutionScale(low ? kLowScale : 1.0f);
+    renderer->setResolutionScale(Chosen() == kLow || steppedDown_ ? kLowScale : 1.0f);
   }
 }

@@ -299,7 +299,7 @@ TEST_F(Picture, StillAndMovingCastersDarkenTheFloorWhereTheirShadowsFall) {
   };
   const Vec3 open{-2.0f, 0.0f, -6.0f};
   const Vec3 behindTower = shadowOf({-4.0f, 4.0f, 0.0f});
-  const Vec3 behindCar = shadowOf({5.0f, 0.5f, 0.0f});  // on the car's side, away from the camera
+  const Vec3 behindCar = shadowOf({5.0f, 0.5f, 0.0f});  // on the car's side, where the camera sees the floor
   Texture& pic = shoot(dir);
   const float lit = brightness(pic, open);
   EXPECT_LT(brightness(pic, behindTower), lit * 0.8f) << "the tower's shadow";
