@@ -235,6 +235,7 @@ class GlBackend : public RenderSystem::Backend {
   const MeshProgram& meshProgram(bool textured, bool cutAway);
   void setCameraUniforms(MeshProgram& program, bool cutAway);
   void shadowPass(const FrameLists& frame);
+  void copyStillSquare(const MovingSquare& square);
   void drawCasters(const FrameLists& frame, int pass, const Mat4& lightViewProjection);
   void drawWorld(const FrameLists& frame, Vec4 area);
   void drawOverlay(Vec4 area);
@@ -417,10 +418,9 @@ void GlBackend::drawCasters(const FrameLists& frame, int pass, const Mat4& light
   for (size_t i = 0; i < batches.size(); ++i) drawBatch(batches[i], ranges[i], nullptr, stats_.shadowPass);
 }
 
-// The still casters when they must be drawn again, then the moving map: the still map's square
-// round the view copied as it is, with what moves drawn over it.
+// The strips of still casters that came into the still map's window, then the moving map: the
+// still map's square round the view copied as it is, with what moves drawn over it.
 void GlBackend::shadowPass(const FrameLists& frame) {
-  glDisable(GL_SCISSOR_TEST);
   // A face turned from the light is never the nearest to it: the map is the same without them.
   glEnable(GL_CULL_FACE);
   // The overlay leaves the depth test off, and without it no depth is written.
@@ -429,20 +429,41 @@ void GlBackend::shadowPass(const FrameLists& frame) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depth_.id);
-  if (frame.light.redrawStill) {
+  const LightView& light = frame.light;
+  if (light.stillPieceCount > 0) {
     still_.bind();
-    glClear(GL_DEPTH_BUFFER_BIT);
-    drawCasters(frame, kStillShadowPass, frame.light.stillViewProjection);
+    glEnable(GL_SCISSOR_TEST);
+    for (int p = 0; p < light.stillPieceCount; ++p) {
+      const WrappedPiece& piece = light.stillPieces[static_cast<size_t>(p)];
+      const TexelRect at = piece.inMap();
+      glScissor(at.corner.x, at.corner.y, at.size.x, at.size.y);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      const TexelRect wholeMap{piece.period, glm::ivec2{kShadowMapSize}};
+      drawCasters(frame, kStillShadowPass + p, light.grid.viewProjection(wholeMap));
+    }
   }
-  const MovingSquare& square = frame.light.moving;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, moving_.fbo);
-  glBlitFramebuffer(square.cornerX, square.cornerY, square.cornerX + moving_.size, square.cornerY + moving_.size, 0, 0,
-                    moving_.size, moving_.size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  // A blit, too, keeps within the scissor.
+  glDisable(GL_SCISSOR_TEST);
+  copyStillSquare(light.moving);
   moving_.bind();
-  drawCasters(frame, kMovingShadowPass, square.viewProjection);
+  drawCasters(frame, kMovingShadowPass, light.moving.viewProjection);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// The moving square's texels of the still map into the moving map, in a piece for each part on
+// either side of where the still map wraps.
+void GlBackend::copyStillSquare(const MovingSquare& square) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, moving_.fbo);
+  std::array<WrappedPiece, kMaxWrapPieces> pieces;
+  const int count = WrapPieces({square.corner, glm::ivec2{kMovingMapSize}}, kShadowMapSize, pieces);
+  for (int p = 0; p < count; ++p) {
+    const TexelRect from = pieces[static_cast<size_t>(p)].inMap();
+    const glm::ivec2 to = pieces[static_cast<size_t>(p)].grid.corner - square.corner;
+    glBlitFramebuffer(from.corner.x, from.corner.y, from.corner.x + from.size.x, from.corner.y + from.size.y, to.x,
+                      to.y, to.x + from.size.x, to.y + from.size.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
 }
 
 // The program for surfaces with or without a texture, closed or able to open, in use and holding

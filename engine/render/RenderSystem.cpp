@@ -165,7 +165,7 @@ void RenderSystem::sceneUnloaded() {
   scene_->trackOf.clear();
   for (RendererEntry& e : scene_->renderers) e.track = -1;
   scene_->entriesMoved = true;
-  scene_->stillDrawn = false;
+  scene_->stillWindow.drawn = false;
 }
 
 namespace {
@@ -335,12 +335,15 @@ Vec3 ShadowFocus(const std::vector<CameraView>& views) {
   return main->position + forward * kLookAhead;
 }
 
-// Whether the still map, as last drawn, still serves a light along `direction` with a view
-// looking at `focus`.
-bool StillMapHolds(const RenderSystem::Scene& s, Vec3 focus, Vec3 direction, float distance) {
-  const Vec2 away{focus.x - s.stillFocus.x, focus.z - s.stillFocus.z};
-  return s.stillDrawn && direction == s.stillDirection && distance == s.stillDistance &&
-         glm::length(away) <= distance * kStillMapSlack;
+// The still map's window moved toward the view, and the strips that came into it cut where the
+// map wraps. A new light, or a new shadow distance, draws it whole.
+void FollowWithStillMap(RenderSystem::Scene& s, LightView& out, float distance, glm::ivec2 focus) {
+  if (out.direction != s.stillDirection || distance != s.stillDistance) s.stillWindow.drawn = false;
+  s.stillDirection = out.direction;
+  s.stillDistance = distance;
+  const TexelRect came = FollowView(s.stillWindow, focus);
+  out.stillWindow = {s.stillWindow.corner, glm::ivec2{kShadowMapSize}};
+  out.stillPieceCount = came.empty() ? 0 : WrapPieces(came, kShadowMapSize, out.stillPieces);
 }
 
 LightView LightOf(RenderSystem::Scene& s) {
@@ -350,23 +353,19 @@ LightView LightOf(RenderSystem::Scene& s) {
     out.direction = l->transform().forward();
     out.color = l->color() * l->intensity();
     out.shadows = l->shadows();
-    const Vec3 focus = ShadowFocus(s.views);
     const float distance = l->shadowDistance();
-    out.redrawStill = out.shadows && !StillMapHolds(s, focus, out.direction, distance);
-    if (out.redrawStill) {
-      s.stillDrawn = true;
-      s.stillFocus = focus;
-      s.stillDirection = out.direction;
-      s.stillDistance = distance;
-      s.stillViewProjection = ShadowViewProjection(focus, out.direction, distance);
-    }
-    out.stillViewProjection = s.stillViewProjection;
-    out.moving = MovingSquareOf(s.stillViewProjection, focus);
+    out.grid = ShadowGrid(out.direction, distance);
+    const glm::ivec2 focus = out.grid.texelOf(ShadowFocus(s.views));
+    if (out.shadows) FollowWithStillMap(s, out, distance, focus);
+    out.moving = MovingSquareOf(out.grid, focus);
     return out;
   }
   out.color = Vec3{0.0f};
   return out;
 }
+
+// Where the moving map's volume is among the frame's volumes, when there are shadows.
+constexpr size_t kMovingMapVolume = 1;
 
 // Which batches a pass draws.
 enum class Casters { kAll, kStill, kMoving };
@@ -457,7 +456,7 @@ void RenderSystem::lateFrame(float, float alpha) {
   gatherInstances();
   // Still casters found changed while gathering go into the still map in this very frame.
   if (s.stillChanged && lists.light.shadows) {
-    lists.light.redrawStill = true;
+    lists.light.stillPieceCount = WrapPieces(lists.light.stillWindow, kShadowMapSize, lists.light.stillPieces);
     s.stillChanged = false;
   }
   cullPasses(lists.light);
@@ -473,12 +472,13 @@ void RenderSystem::lateFrame(float, float alpha) {
   drewFrame_ = true;
 }
 
-// The shadow maps' volumes first (when there are shadows), then each camera's.
+// The shadow maps' volumes first (when there are shadows), then each camera's. The still map's
+// whole window finds what it may need; only the strips it draws are culled for it.
 void RenderSystem::passVolumes(const LightView& light) {
   Scene& s = *scene_;
   s.volumes.clear();
   if (light.shadows) {
-    s.volumes.push_back(Frustum::ofShadowCasters(light.stillViewProjection));
+    s.volumes.push_back(Frustum::ofShadowCasters(light.grid.viewProjection(light.stillWindow)));
     s.volumes.push_back(Frustum::ofShadowCasters(light.moving.viewProjection));
   }
   for (const CameraView& v : s.views) s.volumes.push_back(Frustum::ofView(v.projection * v.view));
@@ -550,23 +550,28 @@ void RenderSystem::gatherInstances() {
   }
 }
 
-// Each shadow map keeps its casters that may throw a shadow into its box, each camera what is in
-// its view; a pass that is not drawn keeps nothing.
+// Each piece of the still map drawn keeps its casters that may throw a shadow into it, the moving
+// map its own, each camera what is in its view; a pass that is not drawn keeps nothing.
 void RenderSystem::cullPasses(const LightView& light) {
   Scene& s = *scene_;
   s.drawn.clear();
   s.ranges.clear();
-  size_t volume = 0;
-  for (auto [drawn, which] :
-       {std::pair{light.redrawStill, Casters::kStill}, std::pair{light.shadows, Casters::kMoving}}) {
-    if (drawn) {
-      CullPass(s, s.volumes[volume], which);
+  for (int p = 0; p < kMaxWrapPieces; ++p) {
+    if (p < light.stillPieceCount) {
+      const TexelRect& piece = light.stillPieces[static_cast<size_t>(p)].grid;
+      CullPass(s, Frustum::ofShadowCasters(light.grid.viewProjection(piece)), Casters::kStill);
     } else {
       s.ranges.resize(s.ranges.size() + s.batches.size());
     }
-    if (light.shadows) ++volume;
   }
-  for (; volume < s.volumes.size(); ++volume) CullPass(s, s.volumes[volume], Casters::kAll);
+  if (light.shadows) {
+    CullPass(s, s.volumes[kMovingMapVolume], Casters::kMoving);
+  } else {
+    s.ranges.resize(s.ranges.size() + s.batches.size());
+  }
+  for (size_t v = light.shadows ? kMovingMapVolume + 1 : 0; v < s.volumes.size(); ++v) {
+    CullPass(s, s.volumes[v], Casters::kAll);
+  }
 }
 
 // Each camera's openings round the revealed objects in its picture, from their drawn bounds.

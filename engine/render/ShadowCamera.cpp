@@ -7,49 +7,84 @@ namespace engine {
 
 namespace {
 
-float SnapToTexel(float value, float texel) { return std::round(value / texel) * texel; }
+// A light nearer the horizon than this is taken at this height, so that depths stay finite.
+constexpr float kLowestLight = -0.05f;
+
+int FloorDiv(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
+
+glm::ivec2 FloorDiv(glm::ivec2 value, int by) { return {FloorDiv(value.x, by), FloorDiv(value.y, by)}; }
 
 }  // namespace
 
-Mat4 ShadowViewProjection(Vec3 focus, Vec3 lightDirection, float shadowDistance) {
-  float half = shadowDistance * 0.5f;
-  float reach = shadowDistance;
-  Vec3 up = std::abs(lightDirection.y) > 0.99f ? kForward : kUp;
-  // The light's axes depend on its direction alone; in them the focus is moved to the texel grid.
-  glm::mat3 axes(glm::lookAtLH(Vec3{0.0f}, lightDirection, up));
-  Vec3 inLight = axes * focus;
-  float texel = shadowDistance / static_cast<float>(kShadowMapSize);
-  Vec3 snapped{SnapToTexel(inLight.x, texel), SnapToTexel(inLight.y, texel), inLight.z};
-  Vec3 centre = focus + glm::transpose(axes) * (snapped - inLight);
-  Mat4 view = glm::lookAtLH(centre - lightDirection * reach, centre, up);
-  return glm::orthoLH_NO(-half, half, -half, half, 0.0f, 2.0f * reach) * view;
+ShadowGrid::ShadowGrid(Vec3 lightDirection, float shadowDistance) {
+  const Vec3 along = glm::normalize(lightDirection);
+  const Vec3 up = std::abs(along.y) > 0.99f ? kForward : kUp;
+  axes_ = glm::mat3(glm::lookAtLH(Vec3{0.0f}, along, up));
+  texel_ = shadowDistance / static_cast<float>(kShadowMapSize);
+  // A point h above the ground lies h / y along the light from the ground; depths span the
+  // shadow distance each way.
+  depthPerHeight_ = 1.0f / (std::min(along.y, kLowestLight) * shadowDistance);
 }
 
-namespace {
-
-// The still map's texel column (or row) where a square of kMovingMapSize round `at` (-1..1) starts.
-int SquareCorner(float at) {
-  constexpr int kRoom = kShadowMapSize - kMovingMapSize;
-  const int centre = static_cast<int>(std::lround((at * 0.5f + 0.5f) * kShadowMapSize));
-  return std::clamp(centre - kMovingMapSize / 2, 0, kRoom);
+glm::ivec2 ShadowGrid::texelOf(Vec3 point) const {
+  const Vec3 inLight = axes_ * point;
+  return {static_cast<int>(std::floor(inLight.x / texel_)), static_cast<int>(std::floor(inLight.y / texel_))};
 }
 
-}  // namespace
+Mat4 ShadowGrid::viewProjection(const TexelRect& rect) const {
+  const Vec2 scale = 2.0f / (Vec2(rect.size) * texel_);
+  const Vec2 start = Vec2(rect.corner) * texel_;
+  Mat4 m{0.0f};
+  for (int col = 0; col < 3; ++col) {
+    m[col][0] = axes_[col][0] * scale.x;
+    m[col][1] = axes_[col][1] * scale.y;
+  }
+  m[1][2] = depthPerHeight_;
+  m[3] = Vec4{-start.x * scale.x - 1.0f, -start.y * scale.y - 1.0f, 0.0f, 1.0f};
+  return m;
+}
 
-MovingSquare MovingSquareOf(const Mat4& stillViewProjection, Vec3 focus) {
-  const Vec4 at = stillViewProjection * Vec4(focus, 1.0f);
+int WrapPieces(const TexelRect& rect, int mapSize, std::array<WrappedPiece, kMaxWrapPieces>& pieces) {
+  const glm::ivec2 end = rect.corner + rect.size;
+  // Where the map wraps inside the rectangle, on each axis; at its end when it does not.
+  const glm::ivec2 wrap = (FloorDiv(rect.corner, mapSize) + 1) * mapSize;
+  const glm::ivec2 cut = glm::min(wrap, end);
+  int count = 0;
+  for (int row = 0; row < (cut.y < end.y ? 2 : 1); ++row) {
+    for (int col = 0; col < (cut.x < end.x ? 2 : 1); ++col) {
+      const glm::ivec2 from{col ? cut.x : rect.corner.x, row ? cut.y : rect.corner.y};
+      const glm::ivec2 to{col ? end.x : cut.x, row ? end.y : cut.y};
+      pieces[static_cast<size_t>(count++)] = {{from, to - from}, FloorDiv(from, mapSize) * mapSize};
+    }
+  }
+  return count;
+}
+
+TexelRect FollowView(StillWindow& window, glm::ivec2 focus) {
+  constexpr glm::ivec2 kWhole{kShadowMapSize};
+  const glm::ivec2 target = FloorDiv(focus - kShadowMapSize / 2 + kStillMapStep / 2, kStillMapStep) * kStillMapStep;
+  const glm::ivec2 room = MovingSquareOf(ShadowGrid{}, focus).corner - window.corner;
+  const bool inside = glm::all(glm::greaterThanEqual(room, glm::ivec2{0})) &&
+                      glm::all(glm::lessThanEqual(room, glm::ivec2{kShadowMapSize - kMovingMapSize}));
+  if (!window.drawn || !inside) {
+    window = {true, target};
+    return {target, kWhole};
+  }
+  const glm::ivec2 away = target - window.corner;
+  if (away == glm::ivec2{0}) return {};
+  // The farther axis moves first; the square keeps inside while the other lags a step behind.
+  const int axis = std::abs(away.x) >= std::abs(away.y) ? 0 : 1;
+  TexelRect came{window.corner, kWhole};
+  came.size[axis] = std::abs(away[axis]);
+  came.corner[axis] = away[axis] > 0 ? window.corner[axis] + kShadowMapSize : target[axis];
+  window.corner[axis] = target[axis];
+  return came;
+}
+
+MovingSquare MovingSquareOf(const ShadowGrid& grid, glm::ivec2 focus) {
   MovingSquare square;
-  square.cornerX = SquareCorner(at.x);
-  square.cornerY = SquareCorner(at.y);
-  // From the still map's -1..1 to the square's: scaled about the corner, the depth left alone.
-  constexpr float kScale = static_cast<float>(kShadowMapSize) / kMovingMapSize;
-  constexpr float kTexel = 2.0f / kShadowMapSize;
-  Mat4 toSquare{1.0f};
-  toSquare[0][0] = kScale;
-  toSquare[1][1] = kScale;
-  toSquare[3][0] = -1.0f - (static_cast<float>(square.cornerX) * kTexel - 1.0f) * kScale;
-  toSquare[3][1] = -1.0f - (static_cast<float>(square.cornerY) * kTexel - 1.0f) * kScale;
-  square.viewProjection = toSquare * stillViewProjection;
+  square.corner = focus - kMovingMapSize / 2;
+  square.viewProjection = grid.viewProjection({square.corner, glm::ivec2{kMovingMapSize}});
   return square;
 }
 

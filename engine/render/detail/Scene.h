@@ -96,15 +96,18 @@ struct CameraView {
   int revealCount = 0;
 };
 
-/// The sun's two shadow maps: the still one holds the still casters' shadows and is drawn again
-/// only when the view has gone far from its centre; the moving one, round the view, is drawn every
-/// frame with the rest.
+/// The sun's two shadow maps: the still one holds the still casters' shadows in a window of the
+/// light's grid that follows the view, drawing only the strips that come into it; the moving one,
+/// round the view, is drawn every frame with the rest.
 struct LightView {
   Vec3 direction{0.0f, -1.0f, 0.0f};  // the way the light travels
   Vec3 color{1.0f};
   bool shadows = false;
-  bool redrawStill = false;  // this frame draws the still map again
-  Mat4 stillViewProjection{1.0f};
+  ShadowGrid grid;
+  TexelRect stillWindow;  // of the grid, held by the still map after this frame
+  // The grid texels the still map draws this frame, cut where the map wraps round.
+  std::array<WrappedPiece, kMaxWrapPieces> stillPieces;
+  int stillPieceCount = 0;
   MovingSquare moving;  // the map the camera passes look up
 };
 
@@ -132,20 +135,18 @@ struct RenderSystem::Scene {
   std::vector<Camera*> cameraOrder;
   std::vector<CameraView> views;
   uint64_t frame = 0;
-  // Where the still shadow map was last drawn, and for which light; whether a still caster came,
-  // went or changed since.
-  bool stillDrawn = false;
+  // Where the still shadow map's window is, and for which light; whether a still caster came,
+  // went or changed since it was drawn.
   bool stillChanged = false;
-  Vec3 stillFocus{0.0f};
+  StillWindow stillWindow;
   Vec3 stillDirection{0.0f};
   float stillDistance = 0.0f;
-  Mat4 stillViewProjection{1.0f};
 };
 
 /// The passes of a frame, in the order of FrameLists::ranges.
-inline constexpr int kStillShadowPass = 0;
-inline constexpr int kMovingShadowPass = 1;
-inline constexpr int kFirstCameraPass = 2;
+inline constexpr int kStillShadowPass = 0;  // one pass for each of LightView::stillPieces
+inline constexpr int kMovingShadowPass = kStillShadowPass + kMaxWrapPieces;
+inline constexpr int kFirstCameraPass = kMovingShadowPass + 1;
 
 /// One frame, as the backend draws it: the two shadow maps' passes, then camera i's pass
 /// kFirstCameraPass + i.

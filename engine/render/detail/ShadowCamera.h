@@ -1,5 +1,7 @@
 #pragma once
-// Internal to the render layer: the light's view of the shadow map.
+// Internal to the render layer: the light's view of the shadow maps.
+#include <array>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -10,22 +12,65 @@ inline constexpr int kShadowMapSize = 2048;
 /// texel. Each frame the still shadows are copied into it and the cars and what else moves are
 /// drawn over them, so the camera passes look up one map.
 inline constexpr int kMovingMapSize = 1536;
-/// The still map is drawn again once the view's focus is this share of its square from its centre,
-/// which leaves the moving map's square inside it.
-inline constexpr float kStillMapSlack = 0.12f;
+/// The still map follows the view in steps of this many texels; each step draws only the strip
+/// that came into it.
+inline constexpr int kStillMapStep = 128;
 
-/// The light's orthographic view-projection: a square of `shadowDistance` units around `focus`,
-/// seen along `lightDirection`, on kShadowMapSize texels. The square moves in whole shadow-map
-/// texels, so the shadows of still objects stay put while the camera glides.
-Mat4 ShadowViewProjection(Vec3 focus, Vec3 lightDirection, float shadowDistance);
+/// A rectangle of shadow-map texels, of the light's grid or of one map.
+struct TexelRect {
+  glm::ivec2 corner{0};
+  glm::ivec2 size{0};
+  bool empty() const { return size.x <= 0 || size.y <= 0; }
+};
 
-/// The moving map's square in the still map: its view-projection, with the still map's depths,
-/// and the still map's texel at its corner.
+/// The sun's view of the world as an endless grid of texels, fixed to the world so that still
+/// shadows never shimmer. Depth is measured along the light from where its ray meets the ground
+/// (y = 0), so a texel's depth is the same whichever map window draws it.
+class ShadowGrid {
+ public:
+  ShadowGrid() = default;
+  /// A grid whose kShadowMapSize texels span `shadowDistance`, seen along `lightDirection` (from
+  /// above), holding depths from `shadowDistance` before the ground to as far beyond it.
+  ShadowGrid(Vec3 lightDirection, float shadowDistance);
+  /// The texel that holds `point`.
+  glm::ivec2 texelOf(Vec3 point) const;
+  /// The orthographic view-projection that puts `rect` of the grid on -1..1.
+  Mat4 viewProjection(const TexelRect& rect) const;
+
+ private:
+  glm::mat3 axes_{1.0f};  // world to the light's right, up and forward
+  float texel_ = 1.0f;
+  float depthPerHeight_ = 1.0f;  // the light's clip depth per unit of height above the ground
+};
+
+/// A part of a grid rectangle as a map that wraps round every `mapSize` texels stores it: the part,
+/// and the grid texel at the map's texel (0, 0) there.
+struct WrappedPiece {
+  TexelRect grid;
+  glm::ivec2 period{0};
+  /// Where the part lies in the map.
+  TexelRect inMap() const { return {grid.corner - period, grid.size}; }
+};
+/// The most pieces a rectangle no larger than the map is cut into: one for each corner.
+inline constexpr int kMaxWrapPieces = 4;
+/// `rect` (no larger than `mapSize` square) cut where the map wraps; the count of pieces returned.
+int WrapPieces(const TexelRect& rect, int mapSize, std::array<WrappedPiece, kMaxWrapPieces>& pieces);
+
+/// The still map's window of kShadowMapSize texels on the grid, kept round the view.
+struct StillWindow {
+  bool drawn = false;
+  glm::ivec2 corner{0};
+};
+/// Moves `window` toward the view whose focus is the grid texel `focus`, by one step on one axis
+/// a frame while the moving map's square stays inside it, or at once where the window must be
+/// drawn whole. Returns the grid texels that came into the window, which must be drawn.
+TexelRect FollowView(StillWindow& window, glm::ivec2 focus);
+
+/// The moving map's square on the grid round the view's focus texel, and its view-projection.
 struct MovingSquare {
   Mat4 viewProjection{1.0f};
-  int cornerX = 0, cornerY = 0;
+  glm::ivec2 corner{0};
 };
-/// The square of kMovingMapSize texels of the still map centred on `focus`, kept inside it.
-MovingSquare MovingSquareOf(const Mat4& stillViewProjection, Vec3 focus);
+MovingSquare MovingSquareOf(const ShadowGrid& grid, glm::ivec2 focus);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Which instances a pass keeps, and how the light's view follows the camera.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "engine/render/detail/Frustum.h"
@@ -54,29 +55,85 @@ TEST(Frustum, BoundsFollowTheWorldMatrixWithItsLargestScale) {
   EXPECT_NEAR(s.radius, std::sqrt(24.0f) * 0.5f * 3.0f, 1e-4f);
 }
 
-// Where a fixed world point falls on the shadow map, in texels.
-Vec2 TexelOf(const Mat4& lightViewProjection, Vec3 world) {
-  Vec4 clip = lightViewProjection * Vec4(world, 1.0f);
-  return (Vec2(clip) * 0.5f + 0.5f) * static_cast<float>(kShadowMapSize);
+// Where a world point falls in the texels of `rect`, and its depth, through the rect's
+// view-projection.
+Vec3 InRect(const ShadowGrid& grid, const TexelRect& rect, Vec3 world) {
+  const Vec4 clip = grid.viewProjection(rect) * Vec4(world, 1.0f);
+  return {Vec2(rect.corner) + (Vec2(clip) * 0.5f + 0.5f) * Vec2(rect.size), clip.z};
 }
 
-TEST(ShadowCamera, TheMapMovesInWholeTexelsSoStillShadowsDoNotShimmer) {
-  const Vec3 sun = glm::normalize(Vec3{0.5f, -0.8f, 0.33f});
-  const float distance = 160.0f;
-  const Vec3 post{37.3f, 0.0f, -81.9f};
-  const Vec2 start = TexelOf(ShadowViewProjection(Vec3{0.0f}, sun, distance), post);
-  // The camera glides by fractions of a texel (0.078 units) and by many texels.
-  for (float step : {0.004f, 0.013f, 0.031f, 0.37f, 5.1f, 42.7f}) {
-    Vec3 focus{step, 0.0f, -0.6f * step};
-    Vec2 moved = TexelOf(ShadowViewProjection(focus, sun, distance), post);
-    Vec2 shift = moved - start;
-    EXPECT_NEAR(shift.x, std::round(shift.x), 2e-3f) << step;
-    EXPECT_NEAR(shift.y, std::round(shift.y), 2e-3f) << step;
+TEST(ShadowGrid, APointKeepsItsTexelAndDepthInEveryWindowOfTheGrid) {
+  const ShadowGrid grid(glm::normalize(Vec3{0.5f, -0.8f, 0.33f}), 160.0f);
+  const Vec3 post{37.3f, 2.5f, -81.9f};
+  const glm::ivec2 texel = grid.texelOf(post);
+  const Vec3 first = InRect(grid, {texel - 100, glm::ivec2{2048}}, post);
+  for (TexelRect rect : {TexelRect{texel - 2000, glm::ivec2{2048}}, TexelRect{texel - 5, glm::ivec2{128, 2048}},
+                         TexelRect{{-4096, -4096}, glm::ivec2{8192}}}) {
+    const Vec3 at = InRect(grid, rect, post);
+    EXPECT_NEAR(at.x, first.x, 2e-2f);
+    EXPECT_NEAR(at.y, first.y, 2e-2f);
+    EXPECT_NEAR(at.z, first.z, 1e-5f);
   }
-  // A move of a small part of a texel leaves the map where it was.
-  Vec2 nudged = TexelOf(ShadowViewProjection(Vec3{0.004f, 0.0f, 0.002f}, sun, distance), post);
-  EXPECT_NEAR(nudged.x, start.x, 2e-3f);
-  EXPECT_NEAR(nudged.y, start.y, 2e-3f);
+  EXPECT_EQ(glm::ivec2(glm::floor(Vec2(first))), texel);
+  // Depth runs along the light from the ground: a point above it is nearer the sun.
+  const TexelRect window{texel - 1024, glm::ivec2{2048}};
+  EXPECT_NEAR(InRect(grid, window, {37.3f, 0.0f, -81.9f}).z, 0.0f, 1e-6f);
+  EXPECT_LT(InRect(grid, window, post).z, 0.0f);
+}
+
+TEST(WrapPieces, CutARectangleWhereTheMapWrapsRound) {
+  struct Case {
+    TexelRect rect;
+    int pieces;
+  } cases[] = {
+      {{{10, 20}, {100, 50}}, 1},          // inside the map
+      {{{-4096, 2048}, {2048, 2048}}, 1},  // exactly one period
+      {{{2000, 0}, {128, 2048}}, 2},       // across the right edge
+      {{{2000, 100}, {128, 2048}}, 4},     // and the top
+      {{{-30, -40}, {1536, 1536}}, 4},     // across a corner
+  };
+  for (const Case& c : cases) {
+    std::array<WrappedPiece, kMaxWrapPieces> pieces;
+    ASSERT_EQ(WrapPieces(c.rect, 2048, pieces), c.pieces) << c.rect.corner.x << "," << c.rect.corner.y;
+    int area = 0;
+    for (int i = 0; i < c.pieces; ++i) {
+      const WrappedPiece& p = pieces[static_cast<size_t>(i)];
+      const TexelRect at = p.inMap();
+      area += p.grid.size.x * p.grid.size.y;
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(at.corner, glm::ivec2{0})));
+      EXPECT_TRUE(glm::all(glm::lessThanEqual(at.corner + at.size, glm::ivec2{2048})));
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(p.grid.corner, c.rect.corner)));
+      EXPECT_TRUE(glm::all(glm::lessThanEqual(p.grid.corner + p.grid.size, c.rect.corner + c.rect.size)));
+    }
+    EXPECT_EQ(area, c.rect.size.x * c.rect.size.y);
+  }
+}
+
+TEST(StillWindow, FollowsTheViewAStripAtATimeAndIsDrawnWholeAfterAJump) {
+  StillWindow window;
+  const glm::ivec2 start{5120, -3072};  // the window's corner falls on a step
+  TexelRect came = FollowView(window, start);
+  EXPECT_EQ(came.size, glm::ivec2{kShadowMapSize}) << "the first frame draws it whole";
+  const glm::ivec2 corner = window.corner;
+  EXPECT_TRUE(FollowView(window, start + glm::ivec2{30, -20}).empty()) << "less than half a step away";
+
+  came = FollowView(window, start + glm::ivec2{kStillMapStep, 0});
+  EXPECT_EQ(window.corner, corner + glm::ivec2(kStillMapStep, 0));
+  EXPECT_EQ(came.corner, corner + glm::ivec2(kShadowMapSize, 0)) << "the strip that came in on the right";
+  EXPECT_EQ(came.size, (glm::ivec2{kStillMapStep, kShadowMapSize}));
+
+  // Across: one axis this frame, the other the next.
+  const glm::ivec2 across = start + glm::ivec2{0, -kStillMapStep};
+  came = FollowView(window, across);
+  EXPECT_EQ(came.size, (glm::ivec2{kStillMapStep, kShadowMapSize}));
+  EXPECT_EQ(came.corner, corner) << "back on the left";
+  came = FollowView(window, across);
+  EXPECT_EQ(came.size, (glm::ivec2{kShadowMapSize, kStillMapStep}));
+  EXPECT_EQ(came.corner, corner - glm::ivec2(0, kStillMapStep));
+  EXPECT_TRUE(FollowView(window, across).empty());
+
+  came = FollowView(window, across + glm::ivec2{900, 0});
+  EXPECT_EQ(came.size, glm::ivec2{kShadowMapSize}) << "the moving square would leave the window";
 }
 
 }  // namespace

@@ -316,7 +316,8 @@ TEST_F(Picture, StillShadowsAreDrawnOnceAndLookAsIfDrawnEveryFrame) {
   sun(Vec3{0.6f, -1.0f, 0.4f});
   ShadowScene scene = BuildShadowScene(engine->world());
   const std::vector<uint8_t> first = shoot(dir).pixels();
-  EXPECT_EQ(renderer->stats().shadowPass.instances, 3) << "the first frame draws the still map";
+  // Floor and tower in each piece of the still map they fall in, and the car.
+  EXPECT_GE(renderer->stats().shadowPass.instances, 3) << "the first frame draws the still map";
   const std::vector<uint8_t> second = shoot(dir).pixels();
   EXPECT_EQ(renderer->stats().shadowPass.instances, 1) << "later frames draw the car alone";
   EXPECT_EQ(first, second);
@@ -339,15 +340,17 @@ TEST_F(Picture, TheStillMapIsDrawnAgainWhenAStillCasterComesOrGoesOrTheViewGoesF
   sun(Vec3{0.6f, -1.0f, 0.4f});
   ShadowScene scene = BuildShadowScene(engine->world());
   shoot(dir);
+  const int whole = renderer->stats().shadowPass.instances;
   shoot(dir);
   ASSERT_EQ(renderer->stats().shadowPass.instances, 1);
 
   scene.tower->setEnabled(false);
   shoot(dir);
-  EXPECT_EQ(renderer->stats().shadowPass.instances, 2) << "the tower went: floor and car";
+  EXPECT_LT(renderer->stats().shadowPass.instances, whole) << "the tower went: floor and car";
+  EXPECT_GE(renderer->stats().shadowPass.instances, 2);
   scene.tower->setEnabled(true);
   shoot(dir);
-  EXPECT_EQ(renderer->stats().shadowPass.instances, 3) << "the tower came back";
+  EXPECT_EQ(renderer->stats().shadowPass.instances, whole) << "the tower came back";
   shoot(dir);
   EXPECT_EQ(renderer->stats().shadowPass.instances, 1);
 
@@ -357,7 +360,29 @@ TEST_F(Picture, TheStillMapIsDrawnAgainWhenAStillCasterComesOrGoesOrTheViewGoesF
   EXPECT_EQ(renderer->stats().shadowPass.instances, 1);
   cam.transform().setPosition(Vec3{30.0f, 20.0f, -20.0f});
   shoot(dir);
-  EXPECT_EQ(renderer->stats().shadowPass.instances, 3);
+  EXPECT_GE(renderer->stats().shadowPass.instances, 3);
+}
+
+// A view gliding in from far off: the tower and the floor come into the still map in the strips
+// drawn as it follows, and the shadows then are those of a map drawn whole.
+TEST_F(Picture, AStillMapFollowingTheViewAStripAtATimeHoldsWhatAWholeMapWould) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
+  sun(Vec3{0.6f, -1.0f, 0.4f});
+  ShadowScene scene = BuildShadowScene(engine->world());
+  for (float x = -90.0f; x <= 0.0f; x += 1.5f) {
+    cam.transform().setPosition(Vec3{x, 20.0f, -20.0f});
+    shoot(dir);
+  }
+  const std::vector<uint8_t> followed = shoot(dir).pixels();
+  EXPECT_EQ(renderer->stats().shadowPass.instances, 1) << "only the car once the view stands";
+  // The tower going and coming back draws the map whole round the view where it stands.
+  scene.tower->setEnabled(false);
+  shoot(dir);
+  scene.tower->setEnabled(true);
+  const std::vector<uint8_t> whole = shoot(dir).pixels();
+  EXPECT_GE(renderer->stats().shadowPass.instances, 3);
+  EXPECT_EQ(followed, whole);
 }
 
 // A car far out of view whose parts come into it one way after another: a part moved below its
