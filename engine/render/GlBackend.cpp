@@ -53,6 +53,29 @@ Vec4 OpeningSquare(Vec4 opening, Vec4 viewport) {
   return {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
 }
 
+float Area(Vec4 r) { return r.z * r.w; }
+
+Vec4 Enclosing(Vec4 a, Vec4 b) {
+  const float left = std::min(a.x, b.x), bottom = std::min(a.y, b.y);
+  return {left, bottom, std::max(a.x + a.z, b.x + b.z) - left, std::max(a.y + a.w, b.y + b.w) - bottom};
+}
+
+// Squares that overlap so far that the rectangle round both is no larger than the two are become
+// that rectangle: the buildings then go through the driver once for both, and no more pixels take
+// the program that can open than before. Returns how many are left.
+int MergeOverlapping(std::array<Vec4, kMaxReveals>& squares, int count) {
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      const Vec4 both = Enclosing(squares[static_cast<size_t>(i)], squares[static_cast<size_t>(j)]);
+      if (Area(both) > Area(squares[static_cast<size_t>(i)]) + Area(squares[static_cast<size_t>(j)])) continue;
+      squares[static_cast<size_t>(i)] = both;
+      squares[static_cast<size_t>(j)] = squares[static_cast<size_t>(--count)];
+      j = i;  // the grown rectangle may now take in one it passed
+    }
+  }
+  return count;
+}
+
 void Scissor(Vec4 r) {
   glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.z), static_cast<GLsizei>(r.w));
 }
@@ -383,8 +406,8 @@ void GlBackend::drawCameraBatch(const Batch& b, const DrawRange& range, bool cut
   drawBatch(b, range, &meshProgram(Textured(b), cutAway), stats_.cameraPasses);
 }
 
-// The squares round the openings, each drawn on its own: where two overlap, the second draw finds
-// the same surfaces already there and leaves them.
+// The squares round the openings, each drawn on its own: where two still overlap, the second draw
+// finds the same surfaces already there and leaves them.
 void GlBackend::drawOpenings(const std::vector<Batch>& batches, const DrawRange* ranges) {
   for (int q = 0; q < squareCount_; ++q) {
     Scissor(squares_[static_cast<size_t>(q)]);
@@ -399,12 +422,14 @@ void GlBackend::drawOpenings(const std::vector<Batch>& batches, const DrawRange*
 // them are drawn by the program that cannot open.
 void GlBackend::markOpenings(const CameraView& view) {
   squareCount_ = 0;
-  glClearStencil(1);
   for (int r = 0; r < view.revealCount; ++r) {
     const Vec4 square = OpeningSquare(openingAt(view, r), viewport_);
-    if (square.z <= 0.0f || square.w <= 0.0f) continue;
-    squares_[static_cast<size_t>(squareCount_++)] = square;
-    Scissor(square);
+    if (square.z > 0.0f && square.w > 0.0f) squares_[static_cast<size_t>(squareCount_++)] = square;
+  }
+  squareCount_ = MergeOverlapping(squares_, squareCount_);
+  glClearStencil(1);
+  for (int q = 0; q < squareCount_; ++q) {
+    Scissor(squares_[static_cast<size_t>(q)]);
     glClear(GL_STENCIL_BUFFER_BIT);
   }
   glClearStencil(0);

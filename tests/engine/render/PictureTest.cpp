@@ -222,6 +222,42 @@ TEST_F(Picture, TheRevealedObjectsNearestTheMiddleOpenWhenThereAreTooMany) {
   }
 }
 
+// A second revealed box beside the first behind a wall: both show through it, and their openings,
+// one over the other, open the wall in one draw, as the first did alone.
+TEST_F(Picture, OverlappingOpeningsDrawTheWallOnceForBoth) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
+  cam.setBackgroundColor(Vec4{0, 0, 1, 1});
+  sun(Vec3{0.3f, -1.0f, 0.5f});
+  auto grey = Material::create(Vec4{0.6f, 0.6f, 0.6f, 1.0f});
+  grey->setCutsAway(true);
+  auto red = Material::create(Vec4{1, 0, 0, 1});
+  auto& wall = engine->world().create("Wall");
+  wall.transform().setPosition(Vec3{0.0f, 6.0f, -6.0f});
+  wall.addComponent<MeshRenderer>(Mesh::box(Vec3{12.0f, 8.0f, 0.5f}), grey);
+  auto cube = Mesh::box(Vec3{2.0f});  // one mesh, so the boxes are one batch
+  auto addBox = [&](float x) {
+    auto& box = engine->world().create("Car");
+    box.transform().setPosition(Vec3{x, 0.0f, 0.0f});
+    box.addComponent<MeshRenderer>(cube, red);
+    box.addComponent<Revealed>();
+    return box.transform().position();
+  };
+  auto shows = [&](Texture& pic, Vec3 at) {
+    const Vec3 p = cam.worldToScreenPoint(at);
+    const Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    return c.r > 0.25f && c.g < 0.15f;
+  };
+  const Vec3 first = addBox(0.0f);
+  EXPECT_TRUE(shows(shoot(dir), first));
+  const int alone = renderer->stats().cameraPasses.drawCalls;
+  const Vec3 second = addBox(1.5f);
+  Texture& pic = shoot(dir);
+  EXPECT_TRUE(shows(pic, first));
+  EXPECT_TRUE(shows(pic, second));
+  EXPECT_EQ(renderer->stats().cameraPasses.drawCalls, alone);
+}
+
 TEST_F(Picture, CopiesOfOneKindDrawInOneCallPerPass) {
   test::TempDir dir;
   camera(Vec3{0.0f, 20.0f, -20.0f});
