@@ -191,70 +191,62 @@ TEST_F(Picture, CutAwaySurfacesOpenRoundARevealedObjectOnlyWhereTheyHideIt) {
   EXPECT_EQ(shares(5).first, 0.0f) << "the wall hides a box that is not revealed";
 }
 
+// Red boxes, each revealed, behind a cut-away grey wall, seen against a blue sky.
+struct BoxesBehindAWall {
+  Camera* cam = nullptr;
+  MeshPtr cube = Mesh::box(Vec3{2.0f});  // one mesh, so the boxes are one batch
+  MaterialPtr red = Material::create(Vec4{1, 0, 0, 1});
+
+  Vec3 add(engine::World& world, float x) const {
+    auto& box = world.create("Car");
+    box.transform().setPosition(Vec3{x, 0.0f, 0.0f});
+    box.addComponent<MeshRenderer>(cube, red);
+    box.addComponent<Revealed>();
+    return box.transform().position();
+  }
+  bool shows(Texture& pic, Vec3 box) const {
+    const Vec3 p = cam->worldToScreenPoint(box);
+    const Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    return c.r > 0.25f && c.g < 0.15f;
+  }
+};
+
+BoxesBehindAWall BuildWall(Picture& t, float width) {
+  BoxesBehindAWall scene;
+  scene.cam = &t.camera(Vec3{0.0f, 20.0f, -20.0f});
+  scene.cam->setBackgroundColor(Vec4{0, 0, 1, 1});
+  t.sun(Vec3{0.3f, -1.0f, 0.5f});
+  auto grey = Material::create(Vec4{0.6f, 0.6f, 0.6f, 1.0f});
+  grey->setCutsAway(true);
+  auto& wall = t.engine->world().create("Wall");
+  wall.transform().setPosition(Vec3{0.0f, 6.0f, -6.0f});
+  wall.addComponent<MeshRenderer>(Mesh::box(Vec3{width, 8.0f, 0.5f}), grey);
+  return scene;
+}
+
 // Nine revealed boxes in a row behind one wall: the eight nearest the middle of the picture get
 // their openings (the player's car, in the middle, never loses its own), the outermost does not.
 TEST_F(Picture, TheRevealedObjectsNearestTheMiddleOpenWhenThereAreTooMany) {
   test::TempDir dir;
-  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
-  cam.setBackgroundColor(Vec4{0, 0, 1, 1});
-  sun(Vec3{0.3f, -1.0f, 0.5f});
-  auto grey = Material::create(Vec4{0.6f, 0.6f, 0.6f, 1.0f});
-  grey->setCutsAway(true);
-  auto red = Material::create(Vec4{1, 0, 0, 1});
+  const BoxesBehindAWall scene = BuildWall(*this, 44.0f);
   std::vector<Vec3> boxes;
-  for (float x = 18.0f; x >= -14.0f; x -= 4.0f) {  // the outermost first
-    auto& box = engine->world().create("Car");
-    box.transform().setPosition(Vec3{x, 0.0f, 0.0f});
-    box.addComponent<MeshRenderer>(Mesh::box(Vec3{2.0f}), red);
-    box.addComponent<Revealed>();
-    boxes.push_back(box.transform().position());
-  }
-  auto& wall = engine->world().create("Wall");
-  wall.transform().setPosition(Vec3{0.0f, 6.0f, -6.0f});
-  wall.addComponent<MeshRenderer>(Mesh::box(Vec3{44.0f, 8.0f, 0.5f}), grey);
-
+  for (float x = 18.0f; x >= -14.0f; x -= 4.0f) boxes.push_back(scene.add(engine->world(), x));  // the outermost first
   Texture& pic = shoot(dir);
-  for (const Vec3& at : boxes) {
-    Vec3 p = cam.worldToScreenPoint(at);
-    Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    bool shows = c.r > 0.25f && c.g < 0.15f;
-    EXPECT_EQ(shows, at.x < 18.0f) << "box at x " << at.x;
-  }
+  for (const Vec3& at : boxes) EXPECT_EQ(scene.shows(pic, at), at.x < 18.0f) << "box at x " << at.x;
 }
 
 // A second revealed box beside the first behind a wall: both show through it, and their openings,
 // one over the other, open the wall in one draw, as the first did alone.
 TEST_F(Picture, OverlappingOpeningsDrawTheWallOnceForBoth) {
   test::TempDir dir;
-  Camera& cam = camera(Vec3{0.0f, 20.0f, -20.0f});
-  cam.setBackgroundColor(Vec4{0, 0, 1, 1});
-  sun(Vec3{0.3f, -1.0f, 0.5f});
-  auto grey = Material::create(Vec4{0.6f, 0.6f, 0.6f, 1.0f});
-  grey->setCutsAway(true);
-  auto red = Material::create(Vec4{1, 0, 0, 1});
-  auto& wall = engine->world().create("Wall");
-  wall.transform().setPosition(Vec3{0.0f, 6.0f, -6.0f});
-  wall.addComponent<MeshRenderer>(Mesh::box(Vec3{12.0f, 8.0f, 0.5f}), grey);
-  auto cube = Mesh::box(Vec3{2.0f});  // one mesh, so the boxes are one batch
-  auto addBox = [&](float x) {
-    auto& box = engine->world().create("Car");
-    box.transform().setPosition(Vec3{x, 0.0f, 0.0f});
-    box.addComponent<MeshRenderer>(cube, red);
-    box.addComponent<Revealed>();
-    return box.transform().position();
-  };
-  auto shows = [&](Texture& pic, Vec3 at) {
-    const Vec3 p = cam.worldToScreenPoint(at);
-    const Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    return c.r > 0.25f && c.g < 0.15f;
-  };
-  const Vec3 first = addBox(0.0f);
-  EXPECT_TRUE(shows(shoot(dir), first));
+  const BoxesBehindAWall scene = BuildWall(*this, 12.0f);
+  const Vec3 first = scene.add(engine->world(), 0.0f);
+  EXPECT_TRUE(scene.shows(shoot(dir), first));
   const int alone = renderer->stats().cameraPasses.drawCalls;
-  const Vec3 second = addBox(1.5f);
+  const Vec3 second = scene.add(engine->world(), 1.5f);
   Texture& pic = shoot(dir);
-  EXPECT_TRUE(shows(pic, first));
-  EXPECT_TRUE(shows(pic, second));
+  EXPECT_TRUE(scene.shows(pic, first));
+  EXPECT_TRUE(scene.shows(pic, second));
   EXPECT_EQ(renderer->stats().cameraPasses.drawCalls, alone);
 }
 
