@@ -169,8 +169,8 @@ void VertexAttrib(GLuint location, GLint size, size_t stride, size_t offset) {
 }
 
 // A depth texture the camera passes compare against, and the framebuffer that draws into it.
-// Sixteen bits hold the light's depth range to a few millimetres, far finer than the shadows'
-// bias, in half the memory.
+// Sixteen bits hold the light's depth range to about four centimetres, far finer than the
+// shadows' bias, in half the memory.
 struct ShadowMap {
   GLuint fbo = 0, texture = 0;
   int size = 0;
@@ -452,7 +452,8 @@ void GlBackend::shadowPass(const FrameLists& frame) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
+  // A quarter step of sixteen bits over the light's whole depth range is about a centimetre.
+  glPolygonOffset(1.5f, 0.25f);
   glUseProgram(depth_.id);
   const LightView& light = frame.light;
   if (light.stillPieceCount > 0) {

@@ -1,14 +1,10 @@
 #include "engine/render/detail/ShadowCamera.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 namespace {
-
-// A light nearer the horizon than this is taken at this height, so that depths stay finite.
-constexpr float kLowestLight = -0.05f;
 
 int FloorDiv(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
 
@@ -21,9 +17,7 @@ ShadowGrid::ShadowGrid(Vec3 lightDirection, float shadowDistance) {
   const Vec3 up = std::abs(along.y) > 0.99f ? kForward : kUp;
   axes_ = glm::mat3(glm::lookAtLH(Vec3{0.0f}, along, up));
   texel_ = shadowDistance / static_cast<float>(kShadowMapSize);
-  // A point h above the ground lies h / y along the light from the ground; depths span the
-  // shadow distance each way.
-  depthPerHeight_ = 1.0f / (std::min(along.y, kLowestLight) * shadowDistance);
+  depthScale_ = 1.0f / (kDepthReach * shadowDistance);
 }
 
 glm::ivec2 ShadowGrid::texelOf(Vec3 point) const {
@@ -38,8 +32,8 @@ Mat4 ShadowGrid::viewProjection(const TexelRect& rect) const {
   for (int col = 0; col < 3; ++col) {
     m[col][0] = axes_[col][0] * scale.x;
     m[col][1] = axes_[col][1] * scale.y;
+    m[col][2] = axes_[col][2] * depthScale_;
   }
-  m[1][2] = depthPerHeight_;
   m[3] = Vec4{-start.x * scale.x - 1.0f, -start.y * scale.y - 1.0f, 0.0f, 1.0f};
   return m;
 }

@@ -34,7 +34,8 @@ void main() {
   vSunlit = color.rgb * uLightColor * diffuse * (1.0 - uUnlit);
   // The light's projection is orthographic: no division by w.
   vShadow = (uShadowViewProjection * world).xyz * 0.5 + 0.5;
-  vShadow.z = uShadows > 0.5 ? vShadow.z - 0.002 : 0.0;
+  // The bias is 1/4000 of the light's depth range: 0.64 units along the light at a shadow distance of 160.
+  vShadow.z = uShadows > 0.5 ? vShadow.z - 0.00025 : 0.0;
 #ifdef TEXTURED
   vUv = aUv;
 #endif

@@ -23,14 +23,17 @@ struct TexelRect {
   bool empty() const { return size.x <= 0 || size.y <= 0; }
 };
 
+/// How far the shadow maps' depths reach each way along the light from the world's origin, in
+/// shadow distances: past the edges of a city many times the size of the map's square.
+inline constexpr float kDepthReach = 8.0f;
+
 /// The sun's view of the world as an endless grid of texels, fixed to the world so that still
-/// shadows never shimmer. Depth is measured along the light from where its ray meets the ground
-/// (y = 0), so a texel's depth is the same whichever map window draws it.
+/// shadows never shimmer. Depth is measured along the light from the world's origin, so a texel's
+/// depth is the same whichever map window draws it.
 class ShadowGrid {
  public:
   ShadowGrid() = default;
-  /// A grid whose kShadowMapSize texels span `shadowDistance`, seen along `lightDirection` (from
-  /// above), holding depths from `shadowDistance` before the ground to as far beyond it.
+  /// A grid whose kShadowMapSize texels span `shadowDistance`, seen along `lightDirection`.
   ShadowGrid(Vec3 lightDirection, float shadowDistance);
   /// The texel that holds `point`.
   glm::ivec2 texelOf(Vec3 point) const;
@@ -40,7 +43,7 @@ class ShadowGrid {
  private:
   glm::mat3 axes_{1.0f};  // world to the light's right, up and forward
   float texel_ = 1.0f;
-  float depthPerHeight_ = 1.0f;  // the light's clip depth per unit of height above the ground
+  float depthScale_ = 1.0f;  // clip depth per unit along the light
 };
 
 /// A part of a grid rectangle as a map that wraps round every `mapSize` texels stores it: the part,

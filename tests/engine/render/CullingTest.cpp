@@ -63,7 +63,8 @@ Vec3 InRect(const ShadowGrid& grid, const TexelRect& rect, Vec3 world) {
 }
 
 TEST(ShadowGrid, APointKeepsItsTexelAndDepthInEveryWindowOfTheGrid) {
-  const ShadowGrid grid(glm::normalize(Vec3{0.5f, -0.8f, 0.33f}), 160.0f);
+  const Vec3 sun = glm::normalize(Vec3{0.5f, -0.8f, 0.33f});
+  const ShadowGrid grid(sun, 160.0f);
   const Vec3 post{37.3f, 2.5f, -81.9f};
   const glm::ivec2 texel = grid.texelOf(post);
   const Vec3 first = InRect(grid, {texel - 100, glm::ivec2{2048}}, post);
@@ -75,10 +76,10 @@ TEST(ShadowGrid, APointKeepsItsTexelAndDepthInEveryWindowOfTheGrid) {
     EXPECT_NEAR(at.z, first.z, 1e-5f);
   }
   EXPECT_EQ(glm::ivec2(glm::floor(Vec2(first))), texel);
-  // Depth runs along the light from the ground: a point above it is nearer the sun.
-  const TexelRect window{texel - 1024, glm::ivec2{2048}};
-  EXPECT_NEAR(InRect(grid, window, {37.3f, 0.0f, -81.9f}).z, 0.0f, 1e-6f);
-  EXPECT_LT(InRect(grid, window, post).z, 0.0f);
+  // Depth runs along the light: a point nearer the sun on the same ray is nearer in depth.
+  const Vec3 nearer = post - sun * 10.0f;
+  EXPECT_EQ(grid.texelOf(nearer), texel);
+  EXPECT_LT(InRect(grid, {texel - 1024, glm::ivec2{2048}}, nearer).z, first.z);
 }
 
 TEST(WrapPieces, CutARectangleWhereTheMapWrapsRound) {
