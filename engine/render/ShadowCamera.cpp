@@ -10,6 +10,9 @@ int FloorDiv(int value, int by) { return value >= 0 ? value / by : -((-value + b
 
 glm::ivec2 FloorDiv(glm::ivec2 value, int by) { return {FloorDiv(value.x, by), FloorDiv(value.y, by)}; }
 
+// The grid texel at the moving map's corner, for a view whose focus is the texel `focus`.
+glm::ivec2 MovingCorner(glm::ivec2 focus) { return focus - kMovingMapSize / 2; }
+
 }  // namespace
 
 ShadowGrid::ShadowGrid(Vec3 lightDirection, float shadowDistance) {
@@ -57,7 +60,7 @@ int WrapPieces(const TexelRect& rect, int mapSize, std::array<WrappedPiece, kMax
 TexelRect FollowView(StillWindow& window, glm::ivec2 focus) {
   constexpr glm::ivec2 kWhole{kShadowMapSize};
   const glm::ivec2 target = FloorDiv(focus - kShadowMapSize / 2 + kStillMapStep / 2, kStillMapStep) * kStillMapStep;
-  const glm::ivec2 room = MovingSquareOf(ShadowGrid{}, focus).corner - window.corner;
+  const glm::ivec2 room = MovingCorner(focus) - window.corner;
   const bool inside = glm::all(glm::greaterThanEqual(room, glm::ivec2{0})) &&
                       glm::all(glm::lessThanEqual(room, glm::ivec2{kShadowMapSize - kMovingMapSize}));
   if (!window.drawn || !inside) {
@@ -77,7 +80,7 @@ TexelRect FollowView(StillWindow& window, glm::ivec2 focus) {
 
 MovingSquare MovingSquareOf(const ShadowGrid& grid, glm::ivec2 focus) {
   MovingSquare square;
-  square.corner = focus - kMovingMapSize / 2;
+  square.corner = MovingCorner(focus);
   square.viewProjection = grid.viewProjection({square.corner, glm::ivec2{kMovingMapSize}});
   return square;
 }
