@@ -181,21 +181,31 @@ struct ShadowMap {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Beyond the map nothing is known to block the light.
-    const float farthest[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    // Beyond the map nothing is known to block the light: its outermost texels stay at the far
+    // depth (see `inner`), and lookups past them take theirs. A border colour would do the same,
+    // but on a software renderer it makes every lookup dearer, and OpenGL ES 3.0 has none.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   void bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, size, size);
+  }
+  /// Keeps what is drawn into the map off its outermost texels, which stay at the far depth they
+  /// were cleared to.
+  void inner() const {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, size - 2, size - 2);
   }
   void destroy() {
     glDeleteFramebuffers(1, &fbo);
@@ -468,22 +478,25 @@ void GlBackend::shadowPass(const FrameLists& frame) {
       drawCasters(frame, kStillShadowPass + p, light.grid.viewProjection(wholeMap));
     }
   }
-  // A blit, too, keeps within the scissor.
+  // A blit, too, keeps within the scissor, and a scissored one is drawn texel by texel.
   glDisable(GL_SCISSOR_TEST);
   copyStillSquare(light.moving);
   moving_.bind();
+  moving_.inner();
   drawCasters(frame, kMovingShadowPass, light.moving.viewProjection);
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // The moving square's texels of the still map into the moving map, in a piece for each part on
-// either side of where the still map wraps.
+// either side of where the still map wraps; all but the outermost, which stay at the far depth.
 void GlBackend::copyStillSquare(const MovingSquare& square) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, moving_.fbo);
   std::array<WrappedPiece, kMaxWrapPieces> pieces;
-  const int count = WrapPieces({square.corner, glm::ivec2{kMovingMapSize}}, kShadowMapSize, pieces);
+  const TexelRect inner{square.corner + 1, glm::ivec2{kMovingMapSize - 2}};
+  const int count = WrapPieces(inner, kShadowMapSize, pieces);
   for (int p = 0; p < count; ++p) {
     const TexelRect from = pieces[static_cast<size_t>(p)].inMap();
     const glm::ivec2 to = pieces[static_cast<size_t>(p)].grid.corner - square.corner;

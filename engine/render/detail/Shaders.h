@@ -48,8 +48,9 @@ in vec4 vShaded;
 in vec3 vSunlit;
 in vec3 vShadow;
 out vec4 fragColor;
-// One filtered lookup compares four texels and blends them. Outside the map the border lets the
-// light through.
+// One filtered lookup compares four texels and blends them. The map has a single level, and naming
+// it spares the working out of one per pixel. Outside the map its outermost texels, kept at the far
+// depth, let the light through.
 uniform sampler2DShadow uShadowMap;
 #ifdef TEXTURED
 in vec2 vUv;
@@ -81,7 +82,7 @@ void main() {
   // which on a software renderer shades every hidden pixel too.
   if (cutAway()) discard;
 #endif
-  fragColor = vec4(vShaded.rgb + vSunlit * texture(uShadowMap, vShadow), vShaded.a);
+  fragColor = vec4(vShaded.rgb + vSunlit * textureLod(uShadowMap, vShadow, 0.0), vShaded.a);
 #ifdef TEXTURED
   fragColor *= texture(uTexture, vUv);
 #endif

@@ -338,6 +338,28 @@ TEST_F(Picture, StillAndMovingCastersDarkenTheFloorWhereTheirShadowsFall) {
   EXPECT_LT(brightness(moved, behindTower), lit * 0.8f);
 }
 
+// A wide still floor seen at a low angle, far past the moving map's square round the point the
+// view looks at: nothing in the map may darken what lies beyond it.
+TEST_F(Picture, BeyondTheShadowMapsNothingShadesTheFloor) {
+  test::TempDir dir;
+  Camera& cam = camera(Vec3{0.0f, 12.0f, -40.0f});
+  sun(Vec3{0.6f, -1.0f, 0.4f});
+  renderer->setAmbientLight(Vec3{0.2f});
+  auto& floor = engine->world().create("Floor");
+  floor.transform().setPosition(Vec3{0.0f, -0.5f, 0.0f});
+  auto grey = Material::create(Vec4{0.8f, 0.8f, 0.8f, 1.0f});
+  floor.addComponent<MeshRenderer>(Mesh::box(Vec3{400.0f, 1.0f, 400.0f}), grey).setStill(true);
+  Texture& pic = shoot(dir);
+  auto brightness = [&](Vec3 at) {
+    const Vec3 p = cam.worldToScreenPoint(at);
+    EXPECT_TRUE(p.x >= 0.0f && p.x < 320.0f && p.y >= 0.0f && p.y < 240.0f) << p.x << ", " << p.y;
+    const Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    return (c.r + c.g + c.b) / 3.0f;
+  };
+  const float inTheMap = brightness({0.0f, 0.0f, 0.0f});
+  for (float z : {40.0f, 80.0f}) EXPECT_NEAR(brightness({0.0f, 0.0f, z}), inTheMap, 0.02f) << "at z " << z;
+}
+
 TEST_F(Picture, StillShadowsAreDrawnOnceAndLookAsIfDrawnEveryFrame) {
   test::TempDir dir;
   camera(Vec3{0.0f, 20.0f, -20.0f});
