@@ -309,6 +309,13 @@ ShadowScene BuildShadowScene(engine::World& world) {
   return scene;
 }
 
+// The mean of red, green and blue where `at` falls in the picture `cam` took.
+float Brightness(const Camera& cam, const Texture& pic, Vec3 at) {
+  const Vec3 p = cam.worldToScreenPoint(at);
+  const Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  return (c.r + c.g + c.b) / 3.0f;
+}
+
 // Points on the floor where the sun lays the shadows of a point halfway up the tower and of one
 // halfway up the car's side, against a point of the floor in the open; the car's moves with it.
 TEST_F(Picture, StillAndMovingCastersDarkenTheFloorWhereTheirShadowsFall) {
@@ -320,11 +327,7 @@ TEST_F(Picture, StillAndMovingCastersDarkenTheFloorWhereTheirShadowsFall) {
   ShadowScene scene = BuildShadowScene(engine->world());
   const Vec3 along = LookRotation(light) * kForward;
   auto shadowOf = [&](Vec3 p) { return p + along * (p.y / -along.y); };
-  auto brightness = [&](Texture& pic, Vec3 at) {
-    const Vec3 p = cam.worldToScreenPoint(at);
-    const Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    return (c.r + c.g + c.b) / 3.0f;
-  };
+  auto brightness = [&](Texture& pic, Vec3 at) { return Brightness(cam, pic, at); };
   const Vec3 open{-2.0f, 0.0f, -6.0f};
   const Vec3 behindTower = shadowOf({-4.0f, 4.0f, 0.0f});
   const Vec3 behindCar = shadowOf({5.0f, 0.5f, 0.0f});  // on the car's side, where the camera sees the floor
@@ -353,8 +356,7 @@ TEST_F(Picture, BeyondTheShadowMapsNothingShadesTheFloor) {
   auto brightness = [&](Vec3 at) {
     const Vec3 p = cam.worldToScreenPoint(at);
     EXPECT_TRUE(p.x >= 0.0f && p.x < 320.0f && p.y >= 0.0f && p.y < 240.0f) << p.x << ", " << p.y;
-    const Vec4 c = pic.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    return (c.r + c.g + c.b) / 3.0f;
+    return Brightness(cam, pic, at);
   };
   const float inTheMap = brightness({0.0f, 0.0f, 0.0f});
   for (float z : {40.0f, 80.0f}) EXPECT_NEAR(brightness({0.0f, 0.0f, z}), inTheMap, 0.02f) << "at z " << z;
