@@ -7,6 +7,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/detail/Scene.h"
 
@@ -15,6 +16,18 @@ namespace engine {
 namespace {
 const Vec2 kQuadUv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
 const Texture* OrWhite(const TexturePtr& t) { return t ? t.get() : Texture::white().get(); }
+
+bool WholeTexture(const Vec2 uv[4]) { return std::equal(uv, uv + 4, kQuadUv); }
+
+// A quad that is not a parallelogram maps its texture unevenly, and only through its own two
+// triangles.
+bool Parallelogram(const Vec3 c[4]) {
+  return glm::length(c[0] + c[2] - c[1] - c[3]) <= 1e-4f * glm::length(c[2] - c[0]);
+}
+
+bool WholeSquare(const VisibleOctagon& o) {
+  return o.count == 4 && std::equal(o.corners.begin(), o.corners.begin() + 4, kQuadUv);
+}
 }  // namespace
 
 void SpriteList::clear() {
@@ -23,10 +36,41 @@ void SpriteList::clear() {
 }
 
 void SpriteList::quad(const Texture* texture, const Vec3 corners[4], const Vec2 uv[4], Vec4 color) {
+  // Sprites blend by their alpha: a clear one leaves the picture as it was.
+  if (color.a <= 0.0f) return;
   if (!texture) texture = Texture::white().get();
-  if (runs_.empty() || runs_.back().texture != texture) runs_.push_back(SpriteRun{texture, vertices_.size(), 0});
+  if (WholeTexture(uv) && Parallelogram(corners)) {
+    const VisibleOctagon& shows = texture->visibleOctagon();
+    if (shows.count == 0) return;
+    if (!WholeSquare(shows)) {
+      polygon(texture, corners, shows, color);
+      return;
+    }
+  }
+  addRun(texture);
   for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(SpriteVertex{corners[i], uv[i], color});
   runs_.back().count += 6;
+}
+
+// The part of a whole-texture parallelogram where its texels show, as a fan of triangles.
+void SpriteList::polygon(const Texture* texture, const Vec3 corners[4], const VisibleOctagon& part, Vec4 color) {
+  addRun(texture);
+  const Vec3 across = corners[1] - corners[0];
+  const Vec3 along = corners[3] - corners[0];
+  auto vertex = [&](int i) {
+    const Vec2 uv = part.corners[static_cast<size_t>(i)];
+    return SpriteVertex{corners[0] + across * uv.x + along * uv.y, uv, color};
+  };
+  for (int i = 1; i + 1 < part.count; ++i) {
+    vertices_.push_back(vertex(0));
+    vertices_.push_back(vertex(i));
+    vertices_.push_back(vertex(i + 1));
+  }
+  runs_.back().count += static_cast<size_t>(part.count - 2) * 3;
+}
+
+void SpriteList::addRun(const Texture* texture) {
+  if (runs_.empty() || runs_.back().texture != texture) runs_.push_back(SpriteRun{texture, vertices_.size(), 0});
 }
 
 void SpriteList::gatherWorld(RenderSystem& system, const CameraView& view) {

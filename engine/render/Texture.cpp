@@ -77,6 +77,14 @@ void Texture::setRegion(int x, int y, int w, int h, const uint8_t* rgba, size_t 
   ++version_;
 }
 
+const VisibleOctagon& Texture::visibleOctagon() const {
+  if (octagonVersion_ != version_) {
+    octagon_ = VisibleOctagonOf(width_, height_, pixels_);
+    octagonVersion_ = version_;
+  }
+  return octagon_;
+}
+
 void Texture::setSmooth(bool on) {
   smooth_ = on;
   ++version_;

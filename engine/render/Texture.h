@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/VisibleOctagon.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ class Texture {
   void setSmooth(bool on);
   /// Counts changes of the pixels or filtering, so the GPU copy knows when to refresh.
   uint32_t version() const { return version_; }
+  /// Where its texels can show, worked out when first asked after a change of the pixels.
+  const VisibleOctagon& visibleOctagon() const;
 
   /// The renderer's handle of the GPU copy (0: not uploaded).
   unsigned gpuHandle = 0;
@@ -51,6 +54,8 @@ class Texture {
   std::vector<uint8_t> pixels_;
   bool smooth_ = true;
   uint32_t version_ = 1;
+  mutable VisibleOctagon octagon_;
+  mutable uint32_t octagonVersion_ = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

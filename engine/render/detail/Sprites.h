@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/VisibleOctagon.h"
 
 namespace engine {
 
@@ -26,7 +27,8 @@ struct SpriteRun {
 class SpriteList {
  public:
   void clear();
-  /// Adds a quad (corners counter-clockwise from the lower-left) as two triangles.
+  /// Adds a quad (corners counter-clockwise from the lower-left) as two triangles, or only the part
+  /// of it where the texture shows when it holds the whole texture; nothing when nothing shows.
   void quad(const Texture* texture, const Vec3 corners[4], const Vec2 uv[4], Vec4 color);
   /// Particles, trails and text meshes of the scene as seen by this camera.
   void gatherWorld(RenderSystem& system, const CameraView& view);
@@ -36,6 +38,9 @@ class SpriteList {
   const std::vector<SpriteRun>& runs() const { return runs_; }
 
  private:
+  void polygon(const Texture* texture, const Vec3 corners[4], const VisibleOctagon& part, Vec4 color);
+  void addRun(const Texture* texture);
+
   std::vector<SpriteVertex> vertices_;
   std::vector<SpriteRun> runs_;
 };

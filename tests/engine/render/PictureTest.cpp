@@ -482,5 +482,50 @@ TEST_F(Picture, RootsOutOfViewDrawNoneOfTheirPartsAndFollowThemWhenTheyChange) {
   EXPECT_EQ(renderer->stats().instances, 5);
 }
 
+// Sprites that hold a whole texture are drawn only round the texels that show: nothing that shows,
+// nor the glow a filtered texel spreads round it, may be lost.
+TEST_F(Picture, ASpriteDrawnRoundWhatShowsLosesNoneOfIt) {
+  test::TempDir dir;
+  camera(Vec3{0.0f, 2.0f, -6.0f}).setBackgroundColor(Vec4{0, 0, 0, 1});
+  constexpr int kSize = 16;
+  auto texture = [](auto shows) {
+    std::vector<uint8_t> rgba(kSize * kSize * 4, 255);
+    for (int i = 0; i < kSize * kSize; ++i) {
+      rgba[static_cast<size_t>(i) * 4 + 3] = shows(i % kSize, i / kSize) ? 255 : 0;
+    }
+    return Texture::fromPixels(kSize, kSize, std::move(rgba));
+  };
+  auto sprite = [](const TexturePtr& t, Vec2 corner, float size) {
+    OverlayQuad quad;
+    quad.texture = t.get();
+    quad.corners[0] = corner;
+    quad.corners[1] = corner + Vec2{size, 0.0f};
+    quad.corners[2] = corner + Vec2{size};
+    quad.corners[3] = corner + Vec2{0.0f, size};
+    Overlay::submit(quad);
+  };
+  // A diagonal line texel for texel, and a lone texel sixteen times over, whose glow reaches a
+  // texel each way from its centre.
+  const TexturePtr line = texture([](int x, int y) { return x == y; });
+  const TexturePtr lone = texture([](int x, int y) { return x == 5 && y == 9; });
+  sprite(line, {8.0f, 8.0f}, kSize);
+  sprite(lone, {64.0f, 0.0f}, kSize * 16);
+
+  Texture& pic = shoot(dir);
+  for (int i = 0; i < kSize; ++i) EXPECT_GT(pic.pixel(8 + i, 8 + i).r, 0.99f) << "line texel " << i;
+  const int centreX = 64 + 5 * 16 + 8;
+  const int centreY = 9 * 16 + 8;
+  EXPECT_GT(pic.pixel(centreX, centreY).r, 0.9f);
+  for (int d : {-15, 15}) {
+    EXPECT_GT(pic.pixel(centreX + d, centreY).r, 0.0f) << "the glow " << d << " pixels across";
+    EXPECT_GT(pic.pixel(centreX, centreY + d).r, 0.0f) << "the glow " << d << " pixels up";
+  }
+  // Toward its corners the glow is too faint for eight bits sooner.
+  for (int d : {-12, 12}) {
+    EXPECT_GT(pic.pixel(centreX + d, centreY - d).r, 0.0f) << "the glow " << d << " on the diagonal";
+  }
+  EXPECT_EQ(pic.pixel(centreX + 17, centreY).r, 0.0f) << "past the glow";
+}
+
 }  // namespace
 }  // namespace engine
