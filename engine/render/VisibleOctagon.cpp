@@ -22,18 +22,19 @@ struct Extremes {
 
 Extremes ExtremesOf(int width, int height, const std::vector<uint8_t>& rgba) {
   Extremes e;
+  const uint8_t* alpha = rgba.data() + 3;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u + 3u] > 0)
-        e.add(x, y);
+    for (int x = 0; x < width; ++x, alpha += 4) {
+      if (*alpha > 0) e.add(x, y);
     }
   }
   return e;
 }
 
 void Add(VisibleOctagon& polygon, Vec2 corner) {
-  if (polygon.count < static_cast<int>(polygon.corners.size()))
+  if (polygon.count < static_cast<int>(polygon.corners.size())) {
     polygon.corners[static_cast<size_t>(polygon.count++)] = corner;
+  }
 }
 
 // Keeps the part of `polygon` where dot(normal, p) <= limit.
